@@ -1,0 +1,229 @@
+#include "console/console.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "console/program_end.h"
+
+namespace eir {
+namespace {
+
+void Require(bool condition, const char* message, const std::source_location& where) {
+  if (!condition) {
+    throw Fault(message, where);
+  }
+}
+
+}  // namespace
+
+Console::Console(Backend& backend)
+    : backend_(backend), text_mode_40_(backend.StartsInTextMode40()) {}
+
+void Console::SetTextMode() {
+  if (text_mode_40_) {
+    return;
+  }
+  text_mode_40_ = true;
+  const Cursor cursor = screen_.cursor;
+  screen_ = Screen{};
+  screen_.cursor = cursor;
+  screen_.cursor.row = 1;
+  screen_.cursor.column = 1;
+}
+
+void Console::SetColor(int foreground, int background, Where where) {
+  Require(foreground >= 0 && foreground <= 31, "colour out of range", where);
+  Require(background >= 0 && background <= 7, "background out of range", where);
+  color_ = Attribute::Of(foreground, background);
+}
+
+void Console::Locate(int row, int column, Where where) {
+  Require(row >= 1 && row <= kScreenRows && column >= 1 && column <= kScreenColumns,
+          "position off the screen", where);
+  screen_.cursor.row = row;
+  screen_.cursor.column = column;
+}
+
+void Console::Locate(int row, int column, int visible, int start_line, int stop_line, Where where) {
+  Require(visible == 0 || visible == 1, "cursor visibility must be 0 or 1", where);
+  Require(start_line >= 0 && start_line <= 31 && stop_line >= 0 && stop_line <= 31,
+          "cursor scan line out of range", where);
+  Locate(row, column, where);
+  screen_.cursor.visible = visible == 1;
+  screen_.cursor.start_line = start_line;
+  screen_.cursor.stop_line = stop_line;
+}
+
+void Console::Write(std::string_view text) {
+  const int room = kScreenColumns - screen_.cursor.column + 1;
+  if (!text.empty() && static_cast<int>(text.size()) > room && screen_.cursor.column != 1) {
+    LineEnd();
+  }
+  for (const char code : text) {
+    PutCharacter(code);
+  }
+}
+
+void Console::WriteLine(std::string_view text) {
+  Write(text);
+  LineEnd();
+}
+
+void Console::WriteNumber(std::int16_t number) {
+  const int value = number;  // widened, so that -32768 has a magnitude
+  std::string text = value < 0 ? "-" : " ";
+  text += std::to_string(std::abs(value));
+  text += ' ';
+  WriteLine(text);
+}
+
+void Console::PokeChar(int row, int column, std::uint8_t code, Where where) {
+  Require(row >= 1 && row <= kScreenRows && column >= 1 && column <= kScreenColumns,
+          "position off the screen", where);
+  screen_.at(row, column).code = code;
+}
+
+void Console::PutCharacter(char code) {
+  if (screen_.cursor.column > kScreenColumns) {
+    LineEnd();
+  }
+  screen_.at(screen_.cursor.row, screen_.cursor.column) =
+      Cell{static_cast<std::uint8_t>(code), color_};
+  ++screen_.cursor.column;
+}
+
+void Console::LineEnd() {
+  screen_.cursor.column = 1;
+  if (screen_.cursor.row >= kWindowRows) {
+    ScrollWindow();
+    screen_.cursor.row = kWindowRows;
+  } else {
+    ++screen_.cursor.row;
+  }
+}
+
+void Console::ScrollWindow() {
+  for (int row = 1; row < kWindowRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      screen_.at(row, column) = screen_.at(row + 1, column);
+    }
+  }
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    screen_.at(kWindowRows, column) = Cell{32, color_};
+  }
+}
+
+bool Console::Take(const std::vector<InputEvent>& events) {
+  bool pressed = false;
+  for (const InputEvent& event : events) {
+    pressed = true;
+    switch (event.kind) {
+      case InputEvent::Kind::kKey:
+        type_ahead_.push_back(event.key);
+        break;
+      case InputEvent::Kind::kPressOnly:
+        break;
+      case InputEvent::Kind::kBreak:
+        break_pending_ = true;
+        break;
+    }
+  }
+  return pressed;
+}
+
+std::string Console::ReadKey() {
+  if (type_ahead_.empty()) {
+    Present();
+    arrived_.clear();
+    // The one place where a backend may sleep while the game polls: it
+    // blocks for input for at most kIdlePollWait and returns early when a
+    // key arrives, so the answer is the same as that of a poll that does
+    // not wait, only later by less than a human can notice.
+    backend_.WaitForInput(backend_.Now() + kIdlePollWait, WaitReason::kPoll, arrived_);
+    Take(arrived_);
+  }
+  if (type_ahead_.empty()) {
+    return {};
+  }
+  std::string key = std::move(type_ahead_.front());
+  type_ahead_.pop_front();
+  return key;
+}
+
+void Console::WaitKey() {
+  Present();
+  // Whatever has arrived already was typed before the wait began.
+  arrived_.clear();
+  backend_.WaitForInput(backend_.Now(), WaitReason::kKey, arrived_);
+  Take(arrived_);
+  bool pressed = false;
+  while (!pressed) {
+    arrived_.clear();
+    backend_.WaitForInput(std::nullopt, WaitReason::kKey, arrived_);
+    pressed = Take(arrived_);
+  }
+}
+
+void Console::Tone(int frequency_hz, int duration_ticks, Where where) {
+  Require(frequency_hz == 0 || (frequency_hz >= 37 && frequency_hz <= 32767),
+          "tone frequency out of range", where);
+  Require(duration_ticks >= 0, "negative tone duration", where);
+  StopIfBreakPending();
+  Present();
+  while (backend_.Now() < tone_end_) {
+    arrived_.clear();
+    backend_.WaitForInput(tone_end_, WaitReason::kTime, arrived_);
+    Take(arrived_);
+  }
+  StopIfBreakPending();
+  const Nanoseconds duration = kClockTick * duration_ticks;
+  backend_.Speaker().Start(frequency_hz, duration);
+  tone_end_ = backend_.Now() + duration;
+}
+
+void Console::StopIfBreakPending() {
+  if (break_pending_) {
+    break_pending_ = false;
+    Silence();
+    throw BreakRequested{};
+  }
+}
+
+double Console::ClockSeconds() {
+  return backend_.SecondsSinceMidnight();
+}
+
+void Console::Randomize(double seed) {
+  // Every distinct microsecond of the clock gives a distinct sequence.
+  const auto microseconds = static_cast<std::uint64_t>(std::llround(seed * 1e6));
+  generator_.seed(microseconds);
+}
+
+double Console::Random() {
+  // 53 random bits scaled into [0, 1): never 1, unlike some library
+  // distributions on some inputs.
+  return static_cast<double>(generator_() >> 11U) * 0x1.0p-53;
+}
+
+void Console::EndProgram() {
+  Silence();
+  Present();
+  throw ProgramEnded{0};
+}
+
+void Console::Silence() {
+  backend_.Speaker().Silence();
+}
+
+void Console::DiscardTypeAhead() {
+  arrived_.clear();
+  backend_.WaitForInput(backend_.Now(), WaitReason::kKey, arrived_);
+  type_ahead_.clear();
+  break_pending_ = false;
+}
+
+void Console::Present() {
+  backend_.Present(screen_);
+}
+
+}  // namespace eir

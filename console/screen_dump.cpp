@@ -1,0 +1,30 @@
+#include "console/screen_dump.h"
+
+#include "console/cp866.h"
+
+namespace eir {
+
+std::string DumpCharacters(const Screen& screen) {
+  std::string out;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      AppendUtf8(out, GlyphOf(screen.at(row, column).code));
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+std::string DumpColours(const Screen& screen, const std::map<std::uint8_t, char>& legend) {
+  std::string out;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const auto found = legend.find(screen.at(row, column).attribute.value);
+      out += found == legend.end() ? '?' : found->second;
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace eir

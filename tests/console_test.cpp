@@ -1,0 +1,336 @@
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/cp866.h"
+#include "console/headless.h"
+#include "console/program_end.h"
+#include "console/run_program.h"
+#include "console/screen_dump.h"
+
+namespace eir {
+namespace {
+
+using std::chrono::milliseconds;
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  ConsoleTest() { console.SetTextMode(); }
+
+  std::string Row(int row) const {
+    std::string text;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      text += static_cast<char>(console.screen().at(row, column).code);
+    }
+    return text;
+  }
+  Cursor cursor() const { return console.screen().cursor; }
+  void ExpectCursor(int row, int column) const {
+    EXPECT_EQ(cursor().row, row);
+    EXPECT_EQ(cursor().column, column);
+  }
+  Attribute At(int row, int column) const { return console.screen().at(row, column).attribute; }
+
+  HeadlessBackend backend;
+  Console console{backend};
+};
+
+TEST_F(ConsoleTest, SetTextModeBlanksOnlyWhenTheModeChanges) {
+  EXPECT_EQ(Row(1), std::string(40, ' '));
+  EXPECT_EQ(At(25, 40), Attribute::Of(7, 0));
+  ExpectCursor(1, 1);
+  console.Locate(25, 3);
+  console.Write("kept");
+  console.SetTextMode();
+  EXPECT_EQ(Row(25).substr(2, 4), "kept");
+  ExpectCursor(25, 7);
+}
+
+// The background fill of every screen: 1000 one-character writes from
+// column 1 of any row of the window leave rows 1..24 filled.
+class FillTest : public ConsoleTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FillTest, ThousandCharactersFillTheWindowFromAnyStartRow) {
+  console.SetColor(4, 7);
+  console.Locate(25, 1);
+  console.WriteLine("row 25");
+  console.SetColor(1, 0);
+  console.Locate(GetParam(), 1);
+  for (int i = 0; i < 1000; ++i) {
+    console.Write("\xCE");
+  }
+  for (int row = 1; row <= 24; ++row) {
+    EXPECT_EQ(Row(row), std::string(40, '\xCE')) << row;
+    for (int column = 1; column <= 40; ++column) {
+      ASSERT_EQ(At(row, column), Attribute::Of(1, 0)) << row << "," << column;
+    }
+  }
+  EXPECT_EQ(Row(25).substr(0, 6), "row 25");
+  EXPECT_EQ(At(25, 1), Attribute::Of(4, 7));
+}
+
+INSTANTIATE_TEST_SUITE_P(StartRows, FillTest, ::testing::Values(1, 16, 24));
+
+TEST_F(ConsoleTest, FortyCharacterRowsWithAndWithoutLineEnd) {
+  console.Locate(1, 1);
+  console.Write(std::string(40, 'a'));
+  ExpectCursor(1, 41);  // waits past the edge
+  console.Write(std::string(40, 'b'));
+  console.WriteLine(std::string(40, 'c'));
+  ExpectCursor(4, 1);  // one row down, never two
+  console.Write("d");
+  EXPECT_EQ(Row(1), std::string(40, 'a'));
+  EXPECT_EQ(Row(2), std::string(40, 'b'));
+  EXPECT_EQ(Row(3), std::string(40, 'c'));
+  EXPECT_EQ(Row(4).substr(0, 2), "d ");
+}
+
+TEST_F(ConsoleTest, TextThatDoesNotFitStartsOnTheNextLine) {
+  console.Locate(3, 36);
+  console.Write("123456");  // 6 do not fit in columns 36..40
+  EXPECT_EQ(Row(3).substr(35), "     ");
+  EXPECT_EQ(Row(4).substr(0, 6), "123456");
+  ExpectCursor(4, 7);
+
+  console.Locate(5, 36);
+  console.Write("12345");  // exactly fits
+  EXPECT_EQ(Row(5).substr(35), "12345");
+  ExpectCursor(5, 41);
+
+  console.Locate(6, 1);
+  console.Write(std::string(45, 'x'));  // too long even from column 1: wraps
+  EXPECT_EQ(Row(6), std::string(40, 'x'));
+  EXPECT_EQ(Row(7).substr(0, 6), "xxxxx ");
+
+  console.Locate(8, 40);
+  console.Write("");  // an empty text moves nothing
+  ExpectCursor(8, 40);
+}
+
+TEST_F(ConsoleTest, LineEndFromTheLastRowsScrollsTheWindowInTheCurrentColours) {
+  console.Locate(1, 1);
+  console.WriteLine("top");
+  console.Locate(2, 1);
+  console.WriteLine("second");
+  console.Locate(25, 1);
+  console.Write("status");
+  console.SetColor(14, 3);
+  console.Locate(24, 5);
+  console.WriteLine("bottom");
+  ExpectCursor(24, 1);
+  EXPECT_EQ(Row(1).substr(0, 6), "second");
+  EXPECT_EQ(Row(23).substr(4, 6), "bottom");
+  EXPECT_EQ(Row(24), std::string(40, ' '));
+  EXPECT_EQ(At(24, 1), Attribute::Of(14, 3));
+  EXPECT_EQ(Row(25).substr(0, 6), "status");  // row 25 never scrolls
+
+  console.Locate(25, 10);
+  console.WriteLine("x");  // from row 25 too: rows 1..24 scroll
+  ExpectCursor(24, 1);
+  EXPECT_EQ(Row(25).substr(0, 10), "status   x");
+  EXPECT_EQ(Row(22).substr(4, 6), "bottom");
+}
+
+TEST_F(ConsoleTest, WriteNumberHasASignPositionAndATrailingBlank) {
+  const struct {
+    std::int16_t number;
+    std::string text;
+  } cases[] = {{0, " 0 "}, {7, " 7 "}, {-1, "-1 "}, {32767, " 32767 "}, {-32768, "-32768 "}};
+  int row = 1;
+  for (const auto& c : cases) {
+    console.Locate(row, 8);
+    console.WriteNumber(c.number);
+    EXPECT_EQ(Row(row).substr(7, c.text.size() + 1), c.text + " ") << c.number;
+    ExpectCursor(row + 1, 1);
+    ++row;
+  }
+}
+
+TEST_F(ConsoleTest, SetColorBlinkAndRanges) {
+  console.SetColor(30, 1);
+  console.Locate(1, 1);
+  console.Write("*");
+  EXPECT_EQ(At(1, 1).foreground(), 14);
+  EXPECT_EQ(At(1, 1).background(), 1);
+  EXPECT_TRUE(At(1, 1).blinking());
+  EXPECT_THROW(console.SetColor(32, 0), Fault);
+  EXPECT_THROW(console.SetColor(0, 8), Fault);
+  EXPECT_THROW(console.Locate(26, 1), Fault);
+  EXPECT_THROW(console.Locate(1, 41), Fault);
+}
+
+TEST_F(ConsoleTest, LocateSetsVisibilityAndShapeUntilChanged) {
+  EXPECT_FALSE(cursor().visible);  // hidden at start
+  console.Locate(5, 18, 1, 0, 31);
+  EXPECT_TRUE(cursor().visible);
+  EXPECT_EQ(cursor().start_line, 0);
+  EXPECT_EQ(cursor().stop_line, 31);
+  console.Locate(1, 1);
+  EXPECT_TRUE(cursor().visible);
+  console.Locate(1, 1, 0, 0, 31);
+  EXPECT_FALSE(cursor().visible);
+}
+
+TEST_F(ConsoleTest, PokeCharChangesOnlyTheCharacter) {
+  console.SetColor(9, 1);
+  console.Locate(19, 3);
+  console.WriteLine("     Enter ");
+  console.SetColor(2, 0);
+  console.PokeChar(19, 5, 24);
+  EXPECT_EQ(console.screen().at(19, 5), (Cell{24, Attribute::Of(9, 1)}));
+  ExpectCursor(20, 1);
+  EXPECT_EQ(console.color(), Attribute::Of(2, 0));
+}
+
+TEST_F(ConsoleTest, ReadKeyNeverWaitsAndTakesKeysInOrder) {
+  backend.PressAt(milliseconds(100), "a");
+  backend.Press(keys::kUp);
+  std::string first;
+  int empty_polls = 0;
+  while ((first = console.ReadKey()).empty()) {
+    ++empty_polls;
+  }
+  EXPECT_EQ(first, "a");
+  EXPECT_GT(empty_polls, 0);
+  // The fake clock moved only by the idle waits of the polls.
+  EXPECT_EQ(backend.Now(), milliseconds(100));
+  EXPECT_EQ(console.ReadKey(), keys::kUp);
+  // A poll with no key left in the script ends the scripted run.
+  EXPECT_THROW(console.ReadKey(), ScriptExhausted);
+}
+
+TEST_F(ConsoleTest, WaitKeyEndsOnTheNextPressAndLeavesKeysQueuedInOrder) {
+  backend.PressAt(milliseconds(0), "1");  // typed before the wait: does not count
+  backend.PressAt(milliseconds(0), "2");
+  backend.PressAt(milliseconds(500), "3");
+  backend.PressAt(milliseconds(900), "4");
+  console.WaitKey();
+  EXPECT_EQ(backend.Now(), milliseconds(500));
+  EXPECT_EQ(console.ReadKey(), "1");
+  EXPECT_EQ(console.ReadKey(), "2");
+  EXPECT_EQ(console.ReadKey(), "3");
+  EXPECT_EQ(backend.pending_presses(), 1U);
+}
+
+TEST_F(ConsoleTest, APressThatQueuesNothingEndsWaitKey) {
+  backend.PressShift();
+  console.WaitKey();
+  EXPECT_TRUE(console.type_ahead().empty());
+  backend.PressBreak();
+  console.WaitKey();  // Ctrl+Break ends the wait too
+  EXPECT_TRUE(console.type_ahead().empty());
+  EXPECT_THROW(console.Tone(40, 1), BreakRequested);  // and stops at the next tone
+}
+
+TEST_F(ConsoleTest, ToneWaitsForThePreviousToneAndReturnsAtOnce) {
+  console.Tone(40, 1);
+  EXPECT_EQ(backend.Now(), Nanoseconds(0));
+  console.Tone(0, 2);
+  console.Tone(100, 1);
+  ASSERT_EQ(backend.tones().size(), 3U);
+  EXPECT_EQ(backend.tones()[0].start, Nanoseconds(0));
+  EXPECT_EQ(backend.tones()[1].start, kClockTick);
+  EXPECT_EQ(backend.tones()[1].frequency_hz, 0);
+  EXPECT_EQ(backend.tones()[2].start, kClockTick * 3);
+  EXPECT_EQ(backend.tones()[2].duration, kClockTick);
+  EXPECT_NEAR(std::chrono::duration<double>(kClockTick).count(), 1 / 18.2, 1e-9);
+  EXPECT_THROW(console.Tone(36, 1), Fault);
+  EXPECT_THROW(console.Tone(32768, 1), Fault);
+}
+
+TEST_F(ConsoleTest, KeysTypedDuringAToneWaitAreQueuedAndDoNotEndALaterWaitKey) {
+  console.Tone(40, 2);
+  backend.Press("a", HeadlessBackend::Arrival::kNextToneWait);
+  backend.Press("b");
+  console.Tone(40, 1);
+  EXPECT_EQ(console.type_ahead().size(), 1U);
+  console.WaitKey();
+  EXPECT_EQ(console.ReadKey(), "a");
+  EXPECT_EQ(console.ReadKey(), "b");
+}
+
+TEST_F(ConsoleTest, BreakDuringAToneWaitStopsThatTone) {
+  console.Tone(40, 2);
+  backend.PressBreak(HeadlessBackend::Arrival::kNextToneWait);
+  EXPECT_THROW(console.Tone(40, 1), BreakRequested);
+  EXPECT_EQ(backend.tones().size(), 1U);
+}
+
+TEST_F(ConsoleTest, RandomIsUniformInTheUnitIntervalAndFollowsTheSeed) {
+  console.Randomize(1234.5);
+  const double first = console.Random();
+  double sum = first;
+  for (int i = 1; i < 10000; ++i) {
+    const double u = console.Random();
+    ASSERT_GE(u, 0.0);
+    ASSERT_LT(u, 1.0);
+    sum += u;
+  }
+  EXPECT_NEAR(sum / 10000, 0.5, 0.02);
+  console.Randomize(1234.5);
+  EXPECT_EQ(console.Random(), first);
+  console.Randomize(1234.500001);
+  EXPECT_NE(console.Random(), first);
+}
+
+TEST_F(ConsoleTest, ClockSecondsIsTheTimeOfDay) {
+  backend.SetTimeOfDay(3600.25);
+  EXPECT_DOUBLE_EQ(console.ClockSeconds(), 3600.25);
+  console.Tone(40, 1);
+  console.Tone(40, 1);
+  EXPECT_NEAR(console.ClockSeconds(), 3600.25 + 1 / 18.2, 1e-9);
+}
+
+TEST_F(ConsoleTest, EndProgramSilencesAndEndsWithStatusZero) {
+  const int status = RunProgram(console, [&] {
+    console.Tone(100, 1);
+    console.EndProgram();
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(backend.silences(), 1);
+}
+
+TEST_F(ConsoleTest, BreakShowsItsMessageDiscardsTypeAheadAndWaitsForAKey) {
+  backend.PressBreak().Press("q").Press("r");
+  const int status = RunProgram(console, [&] {
+    console.Locate(3, 1);
+    console.Write("menu");
+    console.WaitKey();  // ended by the break
+    console.Tone(40, 1);
+  });
+  EXPECT_EQ(status, kExitBreak);
+  EXPECT_EQ(Row(3).substr(0, 11), "menu*Break*");
+  EXPECT_EQ(Row(4).substr(0, 31), "Hit any key to return to system");
+  // "q" was waited for and typed after the message; "r" stays unread.
+  EXPECT_EQ(console.type_ahead().size(), 1U);
+  EXPECT_EQ(backend.pending_presses(), 1U);
+}
+
+TEST_F(ConsoleTest, AFaultShowsWhereItOccurredAndEndsWithStatusOne) {
+  backend.Press("k");
+  const int status = RunProgram(console, [&] {
+    console.Locate(1, 1);
+    console.Tone(5, 1);
+  });
+  EXPECT_EQ(status, kExitFault);
+  const std::string shown = Row(1) + Row(2);
+  EXPECT_EQ(shown.find("Runtime error: tone frequency out of range at console_test.cpp:"), 0U);
+  EXPECT_EQ(Row(3).substr(0, 31), "Hit any key to return to system");
+}
+
+TEST_F(ConsoleTest, ScreenDumpsShowGlyphsAndLegendColours) {
+  console.SetColor(30, 1);
+  console.Locate(13, 13);
+  console.Write("◄♦►"_cp866);
+  const std::string characters = DumpCharacters(console.screen());
+  EXPECT_EQ(characters.substr(characters.find("◄"), 9), "◄♦►");
+  const std::string colours =
+      DumpColours(console.screen(), {{Attribute::Of(30, 1).value, 'm'}, {0x07, '.'}});
+  EXPECT_EQ(colours.substr(12 * 41, 16), "............mmm.");
+  EXPECT_EQ(colours.substr(0, 41), std::string(40, '.') + "\n");
+}
+
+}  // namespace
+}  // namespace eir
