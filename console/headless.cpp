@@ -47,6 +47,9 @@ bool HeadlessBackend::ArrivesNow(const Scripted& next, WaitReason reason) const 
 void HeadlessBackend::WaitForInput(std::optional<Nanoseconds> deadline, WaitReason reason,
                                    std::vector<InputEvent>& events) {
   const bool collect_only = deadline && *deadline <= now_;
+  if (!collect_only && reason != WaitReason::kTime && script_.empty() && player_) {
+    player_();
+  }
   if (!collect_only && !script_.empty()) {
     Scripted& next = script_.front();
     if (next.arrival == Arrival::kAtTime && next.time > now_ &&
@@ -65,11 +68,17 @@ void HeadlessBackend::WaitForInput(std::optional<Nanoseconds> deadline, WaitReas
       break;  // one press per wait, as a person types
     }
   }
-  if (!events.empty() || collect_only) {
+  if (!events.empty()) {
+    empty_polls_ = 0;
+    return;
+  }
+  if (collect_only) {
     return;
   }
   const bool no_key_can_come = script_.empty() || script_.front().arrival == Arrival::kNextToneWait;
-  if (!deadline || (reason == WaitReason::kPoll && no_key_can_come)) {
+  // A poll loop gets one empty answer, so that what it does after a poll
+  // (such as placing the cursor) is done before the run ends.
+  if (!deadline || (reason == WaitReason::kPoll && no_key_can_come && ++empty_polls_ > 1)) {
     throw ScriptExhausted{};
   }
   now_ = *deadline;

@@ -4,6 +4,7 @@
 // record of the tones played.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ class HeadlessBackend final : public Backend {
   HeadlessBackend& PressAt(Nanoseconds time, std::string key);
   HeadlessBackend& PressShift(Arrival arrival = Arrival::kNextKeyWait);
   HeadlessBackend& PressBreak(Arrival arrival = Arrival::kNextKeyWait);
+  // Called when the program waits for a key and the script has none left:
+  // a test's player can look at the screen and add presses.
+  void SetPlayer(std::function<void()> player) { player_ = std::move(player); }
   void StartInTextMode40(bool yes) { starts_in_text_mode_40_ = yes; }
   void SetTimeOfDay(double seconds_since_midnight) {
     time_of_day_at_start_ = seconds_since_midnight;
@@ -81,10 +85,12 @@ class HeadlessBackend final : public Backend {
   bool ArrivesNow(const Scripted& next, WaitReason reason) const;
 
   std::deque<Scripted> script_;
+  std::function<void()> player_;
   Nanoseconds now_{0};
   double time_of_day_at_start_ = 12 * 3600.0;
   bool starts_in_text_mode_40_ = false;
   int presents_ = 0;
+  int empty_polls_ = 0;
   RecordingSpeaker speaker_{now_};
 };
 

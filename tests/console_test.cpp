@@ -197,7 +197,8 @@ TEST_F(ConsoleTest, ReadKeyNeverWaitsAndTakesKeysInOrder) {
   // The fake clock moved only by the idle waits of the polls.
   EXPECT_EQ(backend.Now(), milliseconds(100));
   EXPECT_EQ(console.ReadKey(), keys::kUp);
-  // A poll with no key left in the script ends the scripted run.
+  // With no key left in the script, one more empty poll, then the run ends.
+  EXPECT_EQ(console.ReadKey(), "");
   EXPECT_THROW(console.ReadKey(), ScriptExhausted);
 }
 
