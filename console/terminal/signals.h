@@ -1,0 +1,29 @@
+#pragma once
+// The process's signals while the game owns the terminal. Handlers only
+// record what arrived and wake the input wait through a pipe; the backend
+// acts on it in the normal flow of the program.
+
+#include <string>
+
+namespace eir {
+
+class SignalWatch {
+ public:
+  // `restore_sequence` is written to the terminal by the crash handler,
+  // together with the terminal settings saved here, before the crash takes
+  // its default course.
+  explicit SignalWatch(std::string restore_sequence);
+  ~SignalWatch();
+  SignalWatch(const SignalWatch&) = delete;
+  SignalWatch& operator=(const SignalWatch&) = delete;
+
+  // Readable when a signal has arrived.
+  int wake_fd() const;
+  // Empties the pipe. Returns the number of the signal that ends the
+  // program (SIGTERM, SIGHUP, SIGQUIT), or 0.
+  int TakeEndingSignal();
+  // True once per SIGINT.
+  bool TakeInterrupt();
+};
+
+}  // namespace eir
