@@ -195,7 +195,7 @@ void TerminalBackend::DrawCell(int row, int column, const Cell& cell) {
 
 void TerminalBackend::DrawNotice() {
   erase();
-  static constexpr const char* kNotice = "Make the terminal at least 40 x 24";
+  static constexpr const char* kNotice = "Enlarge to 40 x 24";
   const int length = static_cast<int>(std::strlen(kNotice));
   const int x = COLS > length ? (COLS - length) / 2 : 0;
   mvaddnstr(LINES / 2, x, kNotice, COLS);
@@ -270,14 +270,25 @@ bool TerminalBackend::BlinkPhaseChanged() {
 }
 
 void TerminalBackend::Suspend() {
-  // Ncurses' own handler puts the terminal back, stops, and on `fg`
-  // resumes full-screen mode; the picture is then drawn whole.
-  raise(SIGTSTP);
+  // Gives the terminal back and stops the whole job, as a shell expects of
+  // Ctrl+Z; on `fg` the picture is drawn again whole.
+  def_prog_mode();
+  endwin();
+  struct sigaction previous {};
+  struct sigaction stop_now {};
+  stop_now.sa_handler = SIG_DFL;
+  sigemptyset(&stop_now.sa_mask);
+  sigaction(SIGTSTP, &stop_now, &previous);
+  kill(0, SIGTSTP);  // returns once continued
+  sigaction(SIGTSTP, &previous, nullptr);
+  reset_prog_mode();
   Relayout();
   if (shown_valid_) {
     const Screen screen = shown_;
     shown_valid_ = false;
     Present(screen);
+  } else {
+    refresh();
   }
 }
 
@@ -317,8 +328,8 @@ void TerminalBackend::TakeSignals(std::vector<InputEvent>& events) {
 
 void TerminalBackend::WaitForInput(std::optional<Nanoseconds> deadline, WaitReason /*reason*/,
                                    std::vector<InputEvent>& events) {
+  const std::size_t before = events.size();
   for (;;) {
-    const std::size_t before = events.size();
     TakeSignals(events);
     ReadKeys(events);
     if (events.size() > before) {

@@ -1,0 +1,260 @@
+#include "tmux_session.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace eir::e2e {
+
+std::string Shell(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    throw std::runtime_error("cannot run: " + command);
+  }
+  std::array<char, 4096> buffer{};
+  std::size_t read = 0;
+  while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+    output.append(buffer.data(), read);
+  }
+  pclose(pipe);
+  return output;
+}
+
+void SleepSeconds(double seconds) {
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+std::u32string Utf32(const std::string& utf8) {
+  std::u32string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t glyph = length == 1   ? lead
+                     : length == 2 ? lead & 0x1FU
+                     : length == 3 ? lead & 0x0FU
+                                   : lead & 0x07U;
+    for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k) {
+      glyph = (glyph << 6U) | (static_cast<unsigned char>(utf8[i + k]) & 0x3FU);
+    }
+    out += glyph;
+    i += length;
+  }
+  return out;
+}
+
+std::string Utf8(const std::u32string& text) {
+  std::string out;
+  for (const char32_t glyph : text) {
+    const auto g = static_cast<std::uint32_t>(glyph);
+    if (g < 0x80) {
+      out += static_cast<char>(g);
+    } else if (g < 0x800) {
+      out += static_cast<char>(0xC0U | (g >> 6U));
+      out += static_cast<char>(0x80U | (g & 0x3FU));
+    } else {
+      out += static_cast<char>(0xE0U | (g >> 12U));
+      out += static_cast<char>(0x80U | ((g >> 6U) & 0x3FU));
+      out += static_cast<char>(0x80U | (g & 0x3FU));
+    }
+  }
+  return out;
+}
+
+namespace {
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Applies one SGR sequence's parameters to the current colours.
+void ApplySgr(const std::vector<int>& parameters, int& foreground, int& background) {
+  if (parameters.empty()) {
+    foreground = background = -1;
+    return;
+  }
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    const int p = parameters[i];
+    if (p == 0) {
+      foreground = background = -1;
+    } else if ((p == 38 || p == 48) && i + 2 < parameters.size() && parameters[i + 1] == 5) {
+      (p == 38 ? foreground : background) = parameters[i + 2];
+      i += 2;
+    } else if (p >= 30 && p <= 37) {
+      foreground = p - 30;
+    } else if (p >= 90 && p <= 97) {
+      foreground = p - 90 + 8;
+    } else if (p == 39) {
+      foreground = -1;
+    } else if (p >= 40 && p <= 47) {
+      background = p - 40;
+    } else if (p >= 100 && p <= 107) {
+      background = p - 100 + 8;
+    } else if (p == 49) {
+      background = -1;
+    }
+  }
+}
+
+}  // namespace
+
+TmuxSession::TmuxSession(int columns, int rows, Launch launch) {
+  char pattern[] = "/tmp/eir-e2e-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) {
+    throw std::runtime_error("mkdtemp failed");
+  }
+  directory_ = pattern;
+  socket_ = directory_ + "/tmux.sock";
+  {
+    std::ofstream config(directory_ + "/tmux.conf");
+    config << "set -g default-terminal tmux-256color\n"
+           << "set -g escape-time 0\n"
+           << "set -g remain-on-exit on\n"
+           << "set -g status off\n";
+  }
+  const std::string script = "stty -g > " + directory_ + "/stty_before; " + EIR_GAME_BINARY +
+                             "; echo $? > " + directory_ + "/status; stty -g > " + directory_ +
+                             "/stty_after; exec sleep 600";
+  const std::string program =
+      launch == Launch::kDirect ? "sh -c " + Quote(script) : "bash --norc --noprofile -i";
+  Tmux("-f " + directory_ + "/tmux.conf new-session -d -x " + std::to_string(columns) + " -y " +
+       std::to_string(rows) + " " + Quote(program));
+  if (launch == Launch::kInteractiveShell) {
+    SleepSeconds(0.3);
+    SendText(std::string("PS1='$ '; ") + EIR_GAME_BINARY);
+    SendKeys({"Enter"});
+  }
+}
+
+TmuxSession::~TmuxSession() {
+  Tmux("kill-server");
+  Shell("rm -rf " + Quote(directory_));
+}
+
+std::string TmuxSession::Tmux(const std::string& arguments) {
+  return Shell("tmux -S " + Quote(socket_) + " " + arguments + " 2>/dev/null");
+}
+
+void TmuxSession::SendKeys(const std::vector<std::string>& keys) {
+  std::string arguments = "send-keys";
+  for (const std::string& key : keys) {
+    arguments += " " + key;
+  }
+  Tmux(arguments);
+}
+
+void TmuxSession::Resize(int columns, int rows) {
+  Tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
+
+void TmuxSession::SendText(const std::string& text) {
+  Tmux("send-keys -l -- " + Quote(text));
+}
+
+std::vector<std::string> TmuxSession::Text() {
+  std::vector<std::string> rows;
+  std::istringstream lines(Tmux("capture-pane -p -N"));
+  std::string line;
+  while (std::getline(lines, line)) {
+    rows.push_back(line);
+  }
+  return rows;
+}
+
+TerminalScreen TmuxSession::Capture() {
+  TerminalScreen screen;
+  std::istringstream lines(Tmux("capture-pane -p -N -e"));
+  std::string line;
+  int foreground = -1;
+  int background = -1;
+  while (std::getline(lines, line)) {
+    std::vector<TerminalCell> row;
+    const std::u32string text = Utf32(line);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == U'\x1b' && i + 1 < text.size() && text[i + 1] == U'[') {
+        std::vector<int> parameters;
+        int value = -1;
+        std::size_t k = i + 2;
+        for (; k < text.size() && (text[k] == U';' || (text[k] >= U'0' && text[k] <= U'9')); ++k) {
+          if (text[k] == U';') {
+            parameters.push_back(value < 0 ? 0 : value);
+            value = -1;
+          } else {
+            value = (value < 0 ? 0 : value * 10) + static_cast<int>(text[k] - U'0');
+          }
+        }
+        if (value >= 0) {
+          parameters.push_back(value);
+        }
+        if (k < text.size() && text[k] == U'm') {
+          ApplySgr(parameters, foreground, background);
+        }
+        i = k;
+        continue;
+      }
+      row.push_back({std::u32string(1, text[i]), foreground, background});
+    }
+    screen.push_back(row);
+  }
+  return screen;
+}
+
+int TmuxSession::GamePid() {
+  const std::string shell_pid = Tmux("display -p '#{pane_pid}'");
+  const std::string child =
+      Shell("pgrep -P " + std::to_string(std::atoi(shell_pid.c_str())) + " -x eight-in-a-row");
+  return std::atoi(child.c_str());
+}
+
+char TmuxSession::GameState() {
+  const int pid = GamePid();
+  if (pid == 0) {
+    return '?';
+  }
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t after_name = stat.rfind(')');
+  return after_name == std::string::npos || after_name + 2 >= stat.size() ? '?'
+                                                                          : stat[after_name + 2];
+}
+
+int TmuxSession::WaitForExit() {
+  for (int i = 0; i < 500; ++i) {
+    const std::string status = ReadFile(directory_ + "/status");
+    if (!status.empty()) {
+      SleepSeconds(0.1);  // for the stty that follows
+      return std::atoi(status.c_str());
+    }
+    SleepSeconds(0.02);
+  }
+  return -1;
+}
+
+std::string TmuxSession::SttyBefore() {
+  return ReadFile(directory_ + "/stty_before");
+}
+std::string TmuxSession::SttyAfter() {
+  return ReadFile(directory_ + "/stty_after");
+}
+
+}  // namespace eir::e2e

@@ -1,0 +1,74 @@
+#pragma once
+// The game running in a real terminal: a tmux session of its own, keys
+// typed with send-keys and the screen read back with capture-pane.
+
+#include <string>
+#include <vector>
+
+namespace eir::e2e {
+
+// What the screen shows: one entry per terminal cell.
+struct TerminalCell {
+  std::u32string glyph;
+  int foreground = -1;  // palette index, -1 for the default
+  int background = -1;
+};
+using TerminalScreen = std::vector<std::vector<TerminalCell>>;
+
+class TmuxSession {
+ public:
+  enum class Launch {
+    kDirect,            // the game is the pane's program
+    kInteractiveShell,  // typed at a bash prompt, with job control
+  };
+  TmuxSession(int columns, int rows, Launch launch = Launch::kDirect);
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // tmux key names, such as "Enter", "Down" or "C-c".
+  void SendKeys(const std::vector<std::string>& keys);
+  void Resize(int columns, int rows);
+  // Literal text, byte for byte.
+  void SendText(const std::string& text);
+
+  // The rows of the pane as UTF-8, trailing blanks kept.
+  std::vector<std::string> Text();
+  TerminalScreen Capture();
+  // Waits until `predicate` holds for the text, at most `seconds`.
+  template <typename Predicate>
+  bool WaitFor(Predicate predicate, double seconds = 10);
+
+  // The game's process, while it runs; 0 after it has ended.
+  int GamePid();
+  // The game process's state letter (R, S, T for stopped), '?' without it.
+  char GameState();
+  // The exit status, once the game has ended (waits at most 10 s).
+  int WaitForExit();
+  std::string SttyBefore();
+  std::string SttyAfter();
+
+ private:
+  std::string Tmux(const std::string& arguments);
+  std::string directory_;
+  std::string socket_;
+};
+
+// Runs a command and gives its standard output.
+std::string Shell(const std::string& command);
+void SleepSeconds(double seconds);
+std::u32string Utf32(const std::string& utf8);
+std::string Utf8(const std::u32string& text);
+
+template <typename Predicate>
+bool TmuxSession::WaitFor(Predicate predicate, double seconds) {
+  for (double waited = 0; waited < seconds; waited += 0.02) {
+    if (predicate(Text())) {
+      return true;
+    }
+    SleepSeconds(0.02);
+  }
+  return predicate(Text());
+}
+
+}  // namespace eir::e2e

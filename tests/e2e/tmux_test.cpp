@@ -1,0 +1,325 @@
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "console/screen.h"
+#include "console/terminal/palette.h"
+#include "tmux_session.h"
+
+namespace eir::e2e {
+namespace {
+
+std::vector<std::u32string> GoldenRows(const std::string& name) {
+  std::ifstream file(std::string(EIR_GOLDEN_DIR) + "/" + name);
+  std::vector<std::u32string> rows;
+  std::string line;
+  while (std::getline(file, line)) {
+    rows.push_back(Utf32(line));
+  }
+  return rows;
+}
+
+// The cell glyphs of the picture, whatever the terminal's size: the left
+// column of each cell, from the picture's top-left corner.
+std::vector<std::u32string> Picture(const std::vector<std::string>& text, int columns, int rows,
+                                    int rows_shown = 25) {
+  const int width = columns >= 80 ? 2 : 1;
+  const int left = (columns - width * 40) / 2;
+  const int top = (rows - rows_shown) / 2;
+  std::vector<std::u32string> picture;
+  for (int row = 0; row < rows_shown; ++row) {
+    const std::u32string line = static_cast<std::size_t>(top + row) < text.size()
+                                    ? Utf32(text[static_cast<std::size_t>(top + row)])
+                                    : U"";
+    std::u32string cells;
+    for (int column = 0; column < 40; ++column) {
+      const auto at = static_cast<std::size_t>(left + width * column);
+      cells += at < line.size() ? line[at] : U' ';
+    }
+    picture.push_back(cells);
+  }
+  return picture;
+}
+
+bool Shows(const std::vector<std::string>& text, const std::string& needle) {
+  for (const std::string& line : text) {
+    if (line.find(needle) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// What a golden colour letter looks like in a 256-colour terminal.
+std::pair<int, int> ExpectedColours(char letter) {
+  static const std::map<char, std::pair<int, int>> text_mode = {
+      {'b', {1, 0}}, {'g', {10, 2}}, {'c', {11, 1}}, {'y', {14, 2}}, {'w', {15, 2}},
+      {'l', {9, 1}}, {'k', {3, 1}},  {'W', {15, 1}}, {'Y', {14, 1}}, {'B', {14, 1}},
+      {'r', {4, 2}}, {'n', {0, 0}},  {'m', {15, 0}}, {'.', {7, 0}},
+  };
+  const auto [foreground, background] = text_mode.at(letter);
+  return {Nearest256(kTextModeColours[static_cast<std::size_t>(foreground)]),
+          Nearest256(kTextModeColours[static_cast<std::size_t>(background)])};
+}
+
+void ExpectColoursMatch(TmuxSession& session, const std::string& golden, int columns, int rows) {
+  std::ifstream file(std::string(EIR_GOLDEN_DIR) + "/" + golden);
+  const TerminalScreen screen = session.Capture();
+  const int width = columns >= 80 ? 2 : 1;
+  const int left = (columns - width * 40) / 2;
+  const int top = (rows - 25) / 2;
+  std::string line;
+  int mismatches = 0;
+  for (int row = 0; std::getline(file, line) && row < 24; ++row) {
+    for (int column = 0; column < 40; ++column) {
+      const auto expected = ExpectedColours(line[static_cast<std::size_t>(column)]);
+      for (int half = 0; half < width; ++half) {
+        const TerminalCell& cell = screen.at(static_cast<std::size_t>(top + row))
+                                       .at(static_cast<std::size_t>(left + width * column + half));
+        if (cell.foreground != expected.first || cell.background != expected.second) {
+          if (++mismatches < 5) {
+            ADD_FAILURE() << golden << ": cell " << row + 1 << "," << column + 1 << " shows "
+                          << cell.foreground << " on " << cell.background << ", expected "
+                          << expected.first << " on " << expected.second;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+auto ShowsText(const std::string& needle) {
+  return [needle](const std::vector<std::string>& text) { return Shows(text, needle); };
+}
+
+class TerminalSize : public ::testing::TestWithParam<std::pair<int, int>> {
+ protected:
+  int columns() const { return GetParam().first; }
+  int rows() const { return GetParam().second; }
+  // Text as the terminal shows it: in a wide terminal each glyph is
+  // followed by its cell's right half.
+  std::string Spaced(const std::string& text) const {
+    if (columns() < 80) {
+      return text;
+    }
+    std::u32string spaced;
+    for (const char32_t glyph : Utf32(text)) {
+      if (!spaced.empty())
+        spaced += U' ';
+      spaced += glyph;
+    }
+    return Utf8(spaced);
+  }
+};
+
+TEST_P(TerminalSize, ScreensMatchTheGoldens) {
+  TmuxSession session(columns(), rows());
+  ASSERT_TRUE(session.WaitFor(ShowsText(Spaced("ВЫХОД"))));
+  SleepSeconds(0.1);
+  // The marker blinks, so compare the title with the marker's cells both ways.
+  std::vector<std::u32string> title = GoldenRows("title_screen.chars");
+  ASSERT_TRUE(session.WaitFor(
+      [&](const std::vector<std::string>& text) {
+        return Picture(text, columns(), rows()) == title;
+      },
+      3));
+  ExpectColoursMatch(session, "title_screen.colours", columns(), rows());
+  std::vector<std::u32string> hidden = title;
+  hidden[12].replace(12, 3, U"   ");
+  EXPECT_TRUE(session.WaitFor(
+      [&](const std::vector<std::string>& text) {
+        return Picture(text, columns(), rows()) == hidden;
+      },
+      3))
+      << "the marker does not blink";
+
+  session.SendKeys({"Down", "Enter"});
+  const std::vector<std::u32string> info = GoldenRows("info_screen.chars");
+  EXPECT_TRUE(session.WaitFor(
+      [&](const std::vector<std::string>& text) {
+        return Picture(text, columns(), rows()) == info;
+      },
+      5));
+  ExpectColoursMatch(session, "info_screen.colours", columns(), rows());
+
+  // The last line shows while the last tone's wait still runs: a key typed
+  // then is typed before the wait for a key and would not end it.
+  SleepSeconds(0.3);
+  session.SendKeys({"Up"});  // ends the rules and selects item 1 in the menu
+  ASSERT_TRUE(session.WaitFor(ShowsText(Spaced("ВЫХОД"))));
+  SleepSeconds(0.2);
+  session.SendKeys({"Enter"});
+  const std::vector<std::u32string> game = GoldenRows("game_screen.chars");
+  EXPECT_TRUE(session.WaitFor(
+      [&](const std::vector<std::string>& text) {
+        return Picture(text, columns(), rows()) == game;
+      },
+      5));
+  ExpectColoursMatch(session, "game_screen.colours", columns(), rows());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TerminalSize,
+                         ::testing::Values(std::pair{40, 25}, std::pair{80, 25},
+                                           std::pair{100, 30}));
+
+// Plays first-empty-cell moves, reading the board and the cursor off the
+// screen, until the result box appears.
+TEST(RealTerminal, AGameToItsResultThenEscAndExit) {
+  TmuxSession session(80, 25);
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitFor(ShowsText("В А Ш   Х О Д")));
+  bool result = false;
+  for (int move = 0; move < 40 && !result; ++move) {
+    std::vector<std::string> text;
+    session.WaitFor([&](const std::vector<std::string>& now) {
+      text = now;
+      return Shows(now, "М А Т") || Shows(now, "В А Ш   Х О Д");
+    });
+    if (Shows(text, "М А Т")) {
+      result = true;
+      break;
+    }
+    const std::vector<std::u32string> picture = Picture(text, 80, 25);
+    int target_row = 0;
+    int target_column = 0;
+    for (int r = 1; r <= 8 && target_row == 0; ++r) {
+      for (int c = 1; c <= 8 && target_row == 0; ++c) {
+        if (picture[static_cast<std::size_t>(2 * r + 2)][static_cast<std::size_t>(2 * c + 15)] ==
+            U' ') {
+          target_row = r;
+          target_column = c;
+        }
+      }
+    }
+    ASSERT_NE(target_row, 0);
+    // The cursor starts each turn on the computer's last answer; going to
+    // the top-left corner first makes the way there known.
+    std::vector<std::string> keys(8, "Up");
+    keys.insert(keys.end(), 8, "Left");
+    keys.insert(keys.end(), static_cast<std::size_t>(target_row - 1), "Down");
+    keys.insert(keys.end(), static_cast<std::size_t>(target_column - 1), "Right");
+    keys.push_back("Enter");
+    session.SendKeys(keys);
+    session.WaitFor(
+        [&](const std::vector<std::string>& now) {
+          return Picture(now, 80, 25)[static_cast<std::size_t>(2 * target_row + 2)]
+                                     [static_cast<std::size_t>(2 * target_column + 15)] == U'X';
+        },
+        3);
+  }
+  ASSERT_TRUE(result || session.WaitFor(ShowsText("М А Т")));
+  const std::vector<std::u32string> picture = Picture(session.Text(), 80, 25);
+  EXPECT_EQ(picture[9].substr(1, 16), U"████████████████");
+  session.SendKeys({"Down"});  // closes the result; the menu reads it: item 2
+  ASSERT_TRUE(session.WaitFor(
+      [](const std::vector<std::string>& text) { return Shows(text, "◄ ♦ ► И Н Ф О Р М А Ц И Я"); },
+      5));
+  session.SendKeys({"Up", "Enter"});
+  ASSERT_TRUE(session.WaitFor(ShowsText("В А Ш   Х О Д")));
+  session.SendKeys({"Escape"});
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  session.SendKeys({"Down", "Down", "Enter"});
+  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+}
+
+TEST(RealTerminal, CtrlCThenAMenuMoveShowsTheBreakAndEndsWith130) {
+  TmuxSession session(40, 25);
+  ASSERT_TRUE(session.WaitFor(ShowsText("ВЫХОД")));
+  session.SendKeys({"C-c"});
+  SleepSeconds(0.2);
+  EXPECT_NE(session.GamePid(), 0);  // a break alone stops nothing
+  session.SendKeys({"Down"});
+  ASSERT_TRUE(session.WaitFor(ShowsText("Hit any key to return to system")));
+  EXPECT_TRUE(Shows(session.Text(), "*Break*"));
+  session.SendKeys({"x"});
+  EXPECT_EQ(session.WaitForExit(), 130);
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+}
+
+TEST(RealTerminal, CtrlZSuspendsAndFgRedrawsTheWholeScreen) {
+  TmuxSession session(40, 25, TmuxSession::Launch::kInteractiveShell);
+  ASSERT_TRUE(session.WaitFor(ShowsText("ВЫХОД")));
+  session.SendKeys({"Down"});
+  ASSERT_TRUE(session.WaitFor(ShowsText("◄♦►ИНФОРМАЦИЯ")));
+  session.SendKeys({"C-z"});
+  ASSERT_TRUE(session.WaitFor(ShowsText("Stopped")));
+  EXPECT_EQ(session.GameState(), 'T');
+  EXPECT_FALSE(Shows(session.Text(), "ВЫХОД"));  // the shell's own screen is back
+  session.SendText("fg");
+  session.SendKeys({"Enter"});
+  std::vector<std::u32string> title = GoldenRows("title_screen.chars");
+  title[12].replace(12, 3, U"   ");  // item 2 is selected now
+  title[14].replace(12, 3, U"◄♦►");
+  EXPECT_TRUE(session.WaitFor(
+      [&](const std::vector<std::string>& text) { return Picture(text, 40, 25) == title; }));
+  session.SendKeys({"Down", "Enter"});
+  SleepSeconds(0.5);
+  session.SendText("echo STATUS=$?");
+  session.SendKeys({"Enter"});
+  EXPECT_TRUE(session.WaitFor(ShowsText("STATUS=0")));
+}
+
+TEST(RealTerminal, SigtermRestoresTheTerminal) {
+  TmuxSession session(80, 25);
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitFor(ShowsText("В А Ш   Х О Д")));
+  const int pid = session.GamePid();
+  ASSERT_NE(pid, 0);
+  kill(pid, SIGTERM);
+  EXPECT_EQ(session.WaitForExit(), 128 + SIGTERM);
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+}
+
+TEST(RealTerminal, ATooSmallTerminalShowsANoticeUntilItGrows) {
+  TmuxSession session(30, 20);
+  ASSERT_TRUE(session.WaitFor(ShowsText("Enlarge to 40 x 24")));
+  session.SendKeys({"Enter"});  // the game goes on underneath
+  SleepSeconds(0.3);
+  session.Resize(80, 24);
+  EXPECT_TRUE(session.WaitFor(ShowsText("В А Ш   Х О Д")));
+  const std::vector<std::u32string> game = GoldenRows("game_screen.chars");
+  EXPECT_TRUE(session.WaitFor([&](const std::vector<std::string>& text) {
+    return Picture(text, 80, 24, 24) ==
+           std::vector<std::u32string>(game.begin(), game.begin() + 24);
+  }));
+}
+
+TEST(RealTerminal, ABurstOfRandomKeysLeavesItRunningAndResponsive) {
+  TmuxSession session(80, 25);
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  std::mt19937 random(4242);
+  const std::vector<std::string> fragments = {"\x1b",   "\x1b[",    "\x1bO",    "\x1b[1;",
+                                              "\x1b[A", "\x1b[15~", "\x1b[99",  "\x1bOP",
+                                              "\x1b[M", "\xd0",     "\xd0\xb6", "\xff"};
+  std::string burst;
+  for (int i = 0; i < 3000; ++i) {
+    if (random() % 5 == 0) {
+      burst += fragments[random() % fragments.size()];
+    } else {
+      char c = static_cast<char>(32 + random() % 95);
+      burst += c;
+    }
+  }
+  for (std::size_t at = 0; at < burst.size(); at += 500) {
+    session.SendText(burst.substr(at, 500));
+  }
+  SleepSeconds(1.0);
+  EXPECT_NE(session.GamePid(), 0);
+  // Still answering: Up twice selects item 1 wherever the marker was, Enter plays.
+  session.SendKeys({"Escape"});
+  SleepSeconds(0.2);
+  session.SendKeys({"Up", "Up", "Enter"});
+  EXPECT_TRUE(session.WaitFor(ShowsText("В А Ш   Х О Д"), 10));
+}
+
+}  // namespace
+}  // namespace eir::e2e

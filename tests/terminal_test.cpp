@@ -1,0 +1,119 @@
+#include <curses.h>
+#include <gtest/gtest.h>
+
+#include "console/terminal/key_decoder.h"
+#include "console/terminal/layout.h"
+#include "console/terminal/palette.h"
+
+namespace eir {
+namespace {
+
+TEST(TerminalLayout, SizesAndCentring) {
+  const struct {
+    int columns, rows;
+    TerminalLayout expected;
+  } cases[] = {
+      {40, 25, {true, 1, 25, 0, 0}},  {79, 25, {true, 1, 25, 19, 0}},
+      {80, 25, {true, 2, 25, 0, 0}},  {81, 26, {true, 2, 25, 0, 0}},
+      {83, 28, {true, 2, 25, 1, 1}},  {120, 40, {true, 2, 25, 20, 7}},
+      {80, 24, {true, 2, 24, 0, 0}},  {39, 25, {false, 1, 25, 0, 0}},
+      {80, 23, {false, 1, 25, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    const TerminalLayout layout = LayoutFor(c.columns, c.rows);
+    EXPECT_EQ(layout.fits, c.expected.fits) << c.columns << "x" << c.rows;
+    if (layout.fits) {
+      EXPECT_EQ(layout.cell_width, c.expected.cell_width) << c.columns << "x" << c.rows;
+      EXPECT_EQ(layout.rows_shown, c.expected.rows_shown) << c.columns << "x" << c.rows;
+      EXPECT_EQ(layout.left, c.expected.left) << c.columns << "x" << c.rows;
+      EXPECT_EQ(layout.top, c.expected.top) << c.columns << "x" << c.rows;
+    }
+  }
+}
+
+TEST(TerminalLayout, RightHalvesContinueStrokesAndShades) {
+  const struct {
+    std::uint8_t code;
+    char32_t right;
+  } cases[] = {
+      {206, U'═'}, {205, U'═'}, {201, U'═'}, {209, U'═'}, {200, U'═'}, {207, U'═'}, {196, U'─'},
+      {197, U'─'}, {199, U'─'}, {176, U'░'}, {177, U'▒'}, {178, U'▓'}, {219, U'█'}, {187, U' '},
+      {188, U' '}, {186, U' '}, {182, U' '}, {179, U' '}, {'X', U' '}, {17, U' '},  {32, U' '},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RightHalfGlyph(c.code), c.right) << int{c.code};
+  }
+}
+
+TEST(Palette, TextModeColoursInEachTerminalPalette) {
+  // Nearest entries of the 256-colour cube and grey ramp.
+  EXPECT_EQ(Nearest256(kTextModeColours[0]), 16);    // black
+  EXPECT_EQ(Nearest256(kTextModeColours[1]), 19);    // 0000AA: cube (0, 0, 3)
+  EXPECT_EQ(Nearest256(kTextModeColours[2]), 34);    // 00AA00: cube (0, 3, 0)
+  EXPECT_EQ(Nearest256(kTextModeColours[7]), 248);   // AAAAAA: grey ramp
+  EXPECT_EQ(Nearest256(kTextModeColours[8]), 240);   // 555555: grey ramp
+  EXPECT_EQ(Nearest256(kTextModeColours[14]), 227);  // FFFF55
+  EXPECT_EQ(Nearest256(kTextModeColours[15]), 231);  // white
+  // Text mode orders blue, green, red; ANSI red, green, blue.
+  const int ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  for (int colour = 0; colour < 16; ++colour) {
+    EXPECT_EQ(AnsiColourOf(colour), ansi[colour]) << colour;
+  }
+}
+
+TEST(KeyDecoder, KeysBecomeTheKeyStringsOfTheTextScreen) {
+  using Kind = InputEvent::Kind;
+  const struct {
+    bool function_key;
+    std::uint32_t code;
+    DecodedKey::Action action;
+    Kind kind;
+    std::string key;
+  } cases[] = {
+      {false, 'a', DecodedKey::Action::kInput, Kind::kKey, "a"},
+      {false, 'H', DecodedKey::Action::kInput, Kind::kKey, "H"},
+      {false, '\r', DecodedKey::Action::kInput, Kind::kKey, "\r"},
+      {false, '\n', DecodedKey::Action::kInput, Kind::kKey, "\r"},
+      {true, KEY_ENTER, DecodedKey::Action::kInput, Kind::kKey, "\r"},
+      {false, 27, DecodedKey::Action::kInput, Kind::kKey, "\x1b"},
+      {false, 127, DecodedKey::Action::kInput, Kind::kKey, "\b"},
+      {true, KEY_BACKSPACE, DecodedKey::Action::kInput, Kind::kKey, "\b"},
+      {false, '\t', DecodedKey::Action::kInput, Kind::kKey, "\t"},
+      {true, KEY_UP, DecodedKey::Action::kInput, Kind::kKey, std::string("\0H", 2)},
+      {true, KEY_DOWN, DecodedKey::Action::kInput, Kind::kKey, std::string("\0P", 2)},
+      {true, KEY_LEFT, DecodedKey::Action::kInput, Kind::kKey, std::string("\0K", 2)},
+      {true, KEY_RIGHT, DecodedKey::Action::kInput, Kind::kKey, std::string("\0M", 2)},
+      {true, KEY_HOME, DecodedKey::Action::kInput, Kind::kKey, std::string("\0G", 2)},
+      {true, KEY_END, DecodedKey::Action::kInput, Kind::kKey, std::string("\0O", 2)},
+      {true, KEY_PPAGE, DecodedKey::Action::kInput, Kind::kKey, std::string("\0I", 2)},
+      {true, KEY_NPAGE, DecodedKey::Action::kInput, Kind::kKey, std::string("\0Q", 2)},
+      {true, KEY_IC, DecodedKey::Action::kInput, Kind::kKey, std::string("\0R", 2)},
+      {true, KEY_DC, DecodedKey::Action::kInput, Kind::kKey, std::string("\0S", 2)},
+      {true, static_cast<std::uint32_t>(KEY_F(1)), DecodedKey::Action::kInput, Kind::kKey,
+       std::string("\0;", 2)},
+      {true, static_cast<std::uint32_t>(KEY_F(10)), DecodedKey::Action::kInput, Kind::kKey,
+       std::string("\0D", 2)},
+      {true, static_cast<std::uint32_t>(KEY_F(12)), DecodedKey::Action::kInput, Kind::kKey,
+       std::string("\0\x86", 2)},
+      {false, U'ж', DecodedKey::Action::kInput, Kind::kKey, "\xA6"},
+      {false, U'Ё', DecodedKey::Action::kInput, Kind::kKey, "\xF0"},
+      {false, 3, DecodedKey::Action::kInput, Kind::kBreak, ""},
+      {false, 26, DecodedKey::Action::kSuspend, Kind::kKey, ""},
+      {true, KEY_RESIZE, DecodedKey::Action::kResize, Kind::kKey, ""},
+      {false, 1, DecodedKey::Action::kIgnore, Kind::kKey, ""},
+      {false, U'€', DecodedKey::Action::kIgnore, Kind::kKey, ""},
+      {false, 0xE9, DecodedKey::Action::kIgnore, Kind::kKey, ""},  // é: not in the code page
+      {true, KEY_MOUSE, DecodedKey::Action::kIgnore, Kind::kKey, ""},
+  };
+  for (const auto& c : cases) {
+    const DecodedKey decoded = DecodeKey(c.function_key, c.code);
+    EXPECT_EQ(decoded.action, c.action) << c.code;
+    if (c.action == DecodedKey::Action::kInput) {
+      EXPECT_EQ(decoded.event.kind, c.kind) << c.code;
+      EXPECT_EQ(decoded.event.key, c.key) << c.code;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace eir
