@@ -137,9 +137,12 @@ std::string Console::ReadKey() {
     arrived_.clear();
     // The one place where a backend may sleep while the game polls: it
     // blocks for input for at most kIdlePollWait and returns early when a
-    // key arrives, so the answer is the same as that of a poll that does
-    // not wait, only later by less than a human can notice.
-    backend_.WaitForInput(backend_.Now() + kIdlePollWait, WaitReason::kPoll, arrived_);
+    // key arrives, so the answer is that of a poll that does not wait, only
+    // later by less than anyone can notice. The first empty poll after a
+    // key does not sleep: the game draws what the key did after that poll.
+    const Nanoseconds deadline = just_read_a_key_ ? backend_.Now() : backend_.Now() + kIdlePollWait;
+    just_read_a_key_ = false;
+    backend_.WaitForInput(deadline, WaitReason::kPoll, arrived_);
     Take(arrived_);
   }
   if (type_ahead_.empty()) {
@@ -147,6 +150,7 @@ std::string Console::ReadKey() {
   }
   std::string key = std::move(type_ahead_.front());
   type_ahead_.pop_front();
+  just_read_a_key_ = true;
   return key;
 }
 

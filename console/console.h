@@ -22,7 +22,7 @@ inline constexpr Nanoseconds kClockTick{54'945'055};
 // How long `ReadKey` may sleep in the backend while it has nothing to
 // return. Short enough that no key waits noticeably, long enough that an
 // idle poll loop costs almost no CPU.
-inline constexpr Nanoseconds kIdlePollWait = std::chrono::milliseconds(4);
+inline constexpr Nanoseconds kIdlePollWait = std::chrono::milliseconds(8);
 
 // Key strings as `ReadKey` returns them.
 namespace keys {
@@ -97,6 +97,7 @@ class Console {
   bool text_mode_40_;
   std::deque<std::string> type_ahead_;
   bool break_pending_ = false;
+  bool just_read_a_key_ = false;
   Nanoseconds tone_end_{0};
   std::mt19937_64 generator_;
   std::vector<InputEvent> arrived_;

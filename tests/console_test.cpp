@@ -197,8 +197,12 @@ TEST_F(ConsoleTest, ReadKeyNeverWaitsAndTakesKeysInOrder) {
   // The fake clock moved only by the idle waits of the polls.
   EXPECT_EQ(backend.Now(), milliseconds(100));
   EXPECT_EQ(console.ReadKey(), keys::kUp);
+  // The first empty poll after a key does not sleep; later ones may.
+  EXPECT_EQ(console.ReadKey(), "");
+  EXPECT_EQ(backend.Now(), milliseconds(100));
   // With no key left in the script, one more empty poll, then the run ends.
   EXPECT_EQ(console.ReadKey(), "");
+  EXPECT_EQ(backend.Now(), milliseconds(100) + kIdlePollWait);
   EXPECT_THROW(console.ReadKey(), ScriptExhausted);
 }
 

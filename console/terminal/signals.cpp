@@ -18,6 +18,7 @@ struct HandlerState {
   int pipe_write = -1;
   volatile std::sig_atomic_t ending_signal = 0;
   volatile std::sig_atomic_t interrupts = 0;
+  volatile std::sig_atomic_t resized = 0;
   struct termios saved_termios {};
   bool have_termios = false;
   char restore[256] = {};
@@ -40,6 +41,11 @@ void OnEndingSignal(int signal_number) {
 
 void OnInterrupt(int /*signal_number*/) {
   handler_state.interrupts = handler_state.interrupts + 1;
+  Wake();
+}
+
+void OnResize(int /*signal_number*/) {
+  handler_state.resized = 1;
   Wake();
 }
 
@@ -79,6 +85,7 @@ SignalWatch::SignalWatch(std::string restore_sequence) {
     Install(signal_number, OnEndingSignal, SA_RESTART);
   }
   Install(SIGINT, OnInterrupt, SA_RESTART);
+  Install(SIGWINCH, OnResize, SA_RESTART);
   for (const int signal_number : kCrashSignals) {
     Install(signal_number, OnCrash, static_cast<int>(SA_RESETHAND));
   }
@@ -90,6 +97,7 @@ SignalWatch::~SignalWatch() {
     std::signal(signal_number, SIG_DFL);
   }
   std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGWINCH, SIG_DFL);
   for (const int signal_number : kCrashSignals) {
     std::signal(signal_number, SIG_DFL);
   }
@@ -107,6 +115,14 @@ int SignalWatch::TakeEndingSignal() {
   while (read(handler_state.pipe_read, buffer, sizeof buffer) > 0) {
   }
   return handler_state.ending_signal;
+}
+
+bool SignalWatch::TakeResize() {
+  if (handler_state.resized == 0) {
+    return false;
+  }
+  handler_state.resized = 0;
+  return true;
 }
 
 bool SignalWatch::TakeInterrupt() {

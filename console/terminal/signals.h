@@ -24,6 +24,8 @@ class SignalWatch {
   int TakeEndingSignal();
   // True once per SIGINT.
   bool TakeInterrupt();
+  // True once after one or more SIGWINCH.
+  bool TakeResize();
 };
 
 }  // namespace eir

@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
 
@@ -37,6 +38,24 @@ std::string TerminfoString(const char* name) {
     return {};
   }
   return value;
+}
+
+// Terminals send the cursor and editing keys in either of two forms,
+// whatever their terminfo entry lists; both are keys.
+void DefineCursorKeySequences() {
+  const struct {
+    const char* sequence;
+    int key;
+  } sequences[] = {
+      {"\x1b[A", KEY_UP},     {"\x1b[B", KEY_DOWN},   {"\x1b[C", KEY_RIGHT}, {"\x1b[D", KEY_LEFT},
+      {"\x1bOA", KEY_UP},     {"\x1bOB", KEY_DOWN},   {"\x1bOC", KEY_RIGHT}, {"\x1bOD", KEY_LEFT},
+      {"\x1b[H", KEY_HOME},   {"\x1b[F", KEY_END},    {"\x1bOH", KEY_HOME},  {"\x1bOF", KEY_END},
+      {"\x1b[1~", KEY_HOME},  {"\x1b[4~", KEY_END},   {"\x1b[2~", KEY_IC},   {"\x1b[3~", KEY_DC},
+      {"\x1b[5~", KEY_PPAGE}, {"\x1b[6~", KEY_NPAGE}, {"\x1bOM", KEY_ENTER},
+  };
+  for (const auto& entry : sequences) {
+    define_key(entry.sequence, entry.key);
+  }
 }
 
 short PairNumber(int foreground, int background) {
@@ -91,6 +110,7 @@ TerminalBackend::TerminalBackend(SpeakerSink& speaker) : speaker_(speaker) {
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
   nodelay(stdscr, TRUE);
+  DefineCursorKeySequences();
   curs_set(0);
   SetUpColours();
   Relayout();
@@ -324,23 +344,26 @@ void TerminalBackend::TakeSignals(std::vector<InputEvent>& events) {
   while (signals_->TakeInterrupt()) {
     events.push_back(InputEvent{InputEvent::Kind::kBreak, {}});
   }
+  if (signals_->TakeResize()) {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+      resizeterm(size.ws_row, size.ws_col);
+    }
+    Relayout();
+    const Screen screen = shown_;
+    Present(screen);
+  }
 }
 
 void TerminalBackend::WaitForInput(std::optional<Nanoseconds> deadline, WaitReason /*reason*/,
                                    std::vector<InputEvent>& events) {
+  // Every read drains the terminal library's queue, so the terminal's file
+  // descriptor tells the whole truth: sleep in poll(), read only when it
+  // says there is something.
   const std::size_t before = events.size();
   for (;;) {
-    TakeSignals(events);
-    ReadKeys(events);
-    if (events.size() > before) {
-      empty_reads_ = 0;
-      return;
-    }
     BlinkPhaseChanged();
     const Nanoseconds now = Now();
-    if (deadline && now >= *deadline) {
-      return;
-    }
     Nanoseconds until = next_blink_ - now;
     if (deadline) {
       until = std::min(until, *deadline - now);
@@ -348,17 +371,23 @@ void TerminalBackend::WaitForInput(std::optional<Nanoseconds> deadline, WaitReas
     const auto timeout_ms = std::chrono::ceil<std::chrono::milliseconds>(until).count();
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_->wake_fd(), POLLIN, 0}};
     const int ready = poll(fds, 2, static_cast<int>(std::max<long long>(timeout_ms, 0)));
-    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-      throw TerminalEnded{1, "the terminal went away"};
+    if (ready > 0 && (fds[1].revents & POLLIN) != 0) {
+      TakeSignals(events);
     }
     if (ready > 0 && (fds[0].revents & POLLIN) != 0) {
-      // Readable, yet a read that gives nothing again and again is the end
-      // of input: never spin on it.
       const std::size_t count = events.size();
       ReadKeys(events);
-      if (events.size() == count && ++empty_reads_ > 100) {
+      // Readable, yet nothing to read again and again: the end of input.
+      // Never spin on it.
+      empty_reads_ = events.size() == count ? empty_reads_ + 1 : 0;
+      if (empty_reads_ > 100) {
         throw TerminalEnded{1, "the terminal went away"};
       }
+    } else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      throw TerminalEnded{1, "the terminal went away"};
+    }
+    if (events.size() > before || (deadline && Now() >= *deadline)) {
+      return;
     }
   }
 }

@@ -52,7 +52,7 @@ class TerminalBackend final : public Backend {
   void Refresh();
   bool BlinkPhaseChanged();
   void ReadKeys(std::vector<InputEvent>& events);
-  void TakeSignals(std::vector<InputEvent>& events);
+  void TakeSignals(std::vector<InputEvent>& events);  // may throw TerminalEnded
   void Suspend();
 
   SpeakerSink& speaker_;

@@ -309,6 +309,11 @@ TEST(RealTerminal, ABurstOfRandomKeysLeavesItRunningAndResponsive) {
       burst += c;
     }
   }
+  // No Enter in it (keypad Enter is ESC O M), so that the burst cannot
+  // choose a menu item and queue the rest behind the rules screen.
+  for (std::size_t at = 0; (at = burst.find("\x1bOM", at)) != std::string::npos;) {
+    burst[at + 2] = 'X';
+  }
   for (std::size_t at = 0; at < burst.size(); at += 500) {
     session.SendText(burst.substr(at, 500));
   }
@@ -318,7 +323,12 @@ TEST(RealTerminal, ABurstOfRandomKeysLeavesItRunningAndResponsive) {
   session.SendKeys({"Escape"});
   SleepSeconds(0.2);
   session.SendKeys({"Up", "Up", "Enter"});
-  EXPECT_TRUE(session.WaitFor(ShowsText("В А Ш   Х О Д"), 10));
+  EXPECT_TRUE(session.WaitFor(ShowsText("В А Ш   Х О Д"), 10)) << [&] {
+    std::string shown;
+    for (const std::string& line : session.Text())
+      shown += line + "\n";
+    return shown;
+  }();
 }
 
 }  // namespace

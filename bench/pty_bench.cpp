@@ -1,0 +1,239 @@
+// Drives the real game through a pseudo-terminal and prints what it costs:
+// start-up time, bytes written, key-to-screen latency, idle CPU, memory.
+// Figures only; nothing here passes or fails.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+class Game {
+ public:
+  explicit Game(const char* binary) {
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 25;
+    started_ = Clock::now();
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) {
+      setenv("TERM", "xterm-256color", 1);
+      setenv("LANG", "C.UTF-8", 1);
+      unsetenv("ESCDELAY");
+      execl(binary, binary, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    fcntl(master_, F_SETFL, O_NONBLOCK);
+  }
+  ~Game() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    close(master_);
+  }
+
+  Clock::time_point started() const { return started_; }
+
+  // Reads until nothing more arrives for `quiet_ms` (or for two seconds
+  // in all); returns the bytes and the time the last of them arrived.
+  std::string ReadBurst(int quiet_ms, Clock::time_point* last = nullptr, int first_wait_ms = 2000) {
+    std::string bytes;
+    int wait = first_wait_ms;
+    const auto give_up = Clock::now() + std::chrono::milliseconds(first_wait_ms + 2000);
+    while (Clock::now() < give_up) {
+      pollfd fd{master_, POLLIN, 0};
+      if (poll(&fd, 1, wait) <= 0) {
+        return bytes;
+      }
+      char buffer[65536];
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) {
+        return bytes;
+      }
+      bytes.append(buffer, static_cast<std::size_t>(n));
+      if (last != nullptr) {
+        *last = Clock::now();
+      }
+      wait = quiet_ms;
+    }
+    return bytes;
+  }
+
+  // Reads whatever arrives for `seconds`.
+  std::string Drain(double seconds) {
+    std::string bytes;
+    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(seconds));
+    while (Clock::now() < end) {
+      bytes += ReadBurst(1, nullptr, 10);
+    }
+    return bytes;
+  }
+
+  void Type(const std::string& keys) {
+    [[maybe_unused]] const ssize_t written = write(master_, keys.data(), keys.size());
+  }
+
+  // Seconds of CPU the game has used.
+  double CpuSeconds() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+      if (i == 14 || i == 15) {
+        ticks += std::atol(field.c_str());
+      }
+    }
+    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
+
+  long PeakKilobytes() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("VmHWM:", 0) == 0) {
+        return std::atol(line.c_str() + 6);
+      }
+    }
+    return 0;
+  }
+
+  // Percent of one core used over `seconds` of doing nothing.
+  double IdleCpuPercent(double seconds) {
+    const double before = CpuSeconds();
+    const auto start = Clock::now();
+    Drain(seconds);
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    return 100.0 * (CpuSeconds() - before) / elapsed;
+  }
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = 0;
+  Clock::time_point started_;
+};
+
+const std::string kUp = "\x1b[A";
+const std::string kDown = "\x1b[B";
+const std::string kRight = "\x1b[C";
+const std::string kLeft = "\x1b[D";
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i)
+    out += s;
+  return out;
+}
+
+double Percentile(std::vector<double> values, double p) {
+  std::sort(values.begin(), values.end());
+  const auto index = static_cast<std::size_t>(p / 100.0 * static_cast<double>(values.size() - 1));
+  return values[index];
+}
+
+// The bytes of the title screen's glyphs (two terminal columns a cell) and
+// of one colour change wherever the colour changes, counted from the
+// golden files: what any terminal program must send at least.
+std::size_t TitleReferenceBytes(const std::string& golden_dir) {
+  std::ifstream chars(golden_dir + "/title_screen.chars");
+  std::ifstream colours(golden_dir + "/title_screen.colours");
+  std::string line;
+  std::size_t bytes = 0;
+  int row = 0;
+  while (std::getline(chars, line) && ++row <= 24) {
+    bytes +=
+        2 * line.size() - 40;  // two columns: left glyph, and a right half of one to three bytes
+  }
+  char previous = 0;
+  row = 0;
+  while (std::getline(colours, line) && ++row <= 24) {
+    for (const char letter : line) {
+      if (letter != previous) {
+        bytes += std::string("\x1b[38;5;83m\x1b[48;5;34m").size();
+        previous = letter;
+      }
+    }
+  }
+  return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s GAME_BINARY GOLDEN_DIR\n", argv[0]);
+    return 2;
+  }
+  Game game(argv[1]);
+
+  Clock::time_point last{};
+  const std::string title = game.ReadBurst(30, &last);
+  std::printf("start-up to the first complete title screen: %.1f ms\n",
+              Milliseconds(last - game.started()));
+  const std::size_t reference = TitleReferenceBytes(argv[2]);
+  std::printf(
+      "bytes for the first title screen: %zu (glyphs and colour changes alone: %zu, ratio %.2f)\n",
+      title.size(), reference, static_cast<double>(title.size()) / static_cast<double>(reference));
+
+  std::printf("idle CPU at the title menu (marker blinking): %.2f %% of one core\n",
+              game.IdleCpuPercent(3));
+
+  game.Type("\r");
+  game.ReadBurst(100);
+  std::printf("idle CPU in a game, waiting for a move: %.2f %% of one core\n",
+              game.IdleCpuPercent(3));
+  const std::string unchanged = game.Drain(1.0);
+  std::printf("bytes written in 1 s of polls that change nothing: %zu\n", unchanged.size());
+
+  std::vector<double> latencies;
+  std::size_t move_bytes = 0;
+  for (int i = 0; i < 200; ++i) {
+    const auto sent = Clock::now();
+    game.Type(i % 2 == 0 ? kRight : kLeft);
+    Clock::time_point arrived{};
+    const std::string update = game.ReadBurst(5, &arrived, 1000);
+    latencies.push_back(Milliseconds(arrived - sent));
+    move_bytes += update.size();
+  }
+  std::printf("key to screen update: median %.2f ms, 99th percentile %.2f ms (200 cursor moves)\n",
+              Percentile(latencies, 50), Percentile(latencies, 99));
+  std::printf("bytes for one cursor move: %.1f\n", static_cast<double>(move_bytes) / 200.0);
+
+  // Plays each cell in turn, from the top-left corner, until the result
+  // box (its blocks) appears; moves onto taken cells are ignored by the game.
+  bool result = false;
+  for (int cell = 0; cell < 64 && !result; ++cell) {
+    game.Type(Repeat(kUp, 8) + Repeat(kLeft, 8) + Repeat(kDown, cell / 8) +
+              Repeat(kRight, cell % 8) + "\r");
+    result = game.ReadBurst(40, nullptr, 200).find("█") != std::string::npos;
+  }
+  if (result) {
+    std::printf("idle CPU after a result, waiting for a key: %.2f %% of one core\n",
+                game.IdleCpuPercent(3));
+  } else {
+    std::printf("idle CPU after a result: no result reached\n");
+  }
+  std::printf("peak resident memory: %.1f MiB\n",
+              static_cast<double>(game.PeakKilobytes()) / 1024.0);
+  return 0;
+}
