@@ -182,7 +182,11 @@ void Console::Tone(int frequency_hz, int duration_ticks, Where where) {
   StopIfBreakPending();
   const Nanoseconds duration = kClockTick * duration_ticks;
   backend_.Speaker().Start(frequency_hz, duration);
-  tone_end_ = backend_.Now() + duration;
+  // A tone that follows the one before at once starts where that one
+  // ended, so that late wake-ups do not add up over a run of tones.
+  const Nanoseconds now = backend_.Now();
+  const Nanoseconds start = now - tone_end_ <= kToneFollowsAtOnce ? tone_end_ : now;
+  tone_end_ = start + duration;
 }
 
 void Console::StopIfBreakPending() {

@@ -19,6 +19,10 @@ namespace eir {
 // One clock tick of the speaker's timing: 1/18.2 s.
 inline constexpr Nanoseconds kClockTick{54'945'055};
 
+// A tone asked for this soon after the previous one ended counts as
+// following it directly.
+inline constexpr Nanoseconds kToneFollowsAtOnce = std::chrono::milliseconds(5);
+
 // How long `ReadKey` may sleep in the backend while it has nothing to
 // return. Short enough that no key waits noticeably, long enough that an
 // idle poll loop costs almost no CPU.

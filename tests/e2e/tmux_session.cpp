@@ -119,7 +119,7 @@ void ApplySgr(const std::vector<int>& parameters, int& foreground, int& backgrou
 
 }  // namespace
 
-TmuxSession::TmuxSession(int columns, int rows, Launch launch) {
+TmuxSession::TmuxSession(int columns, int rows, Launch launch, const std::string& environment) {
   char pattern[] = "/tmp/eir-e2e-XXXXXX";
   if (mkdtemp(pattern) == nullptr) {
     throw std::runtime_error("mkdtemp failed");
@@ -133,8 +133,9 @@ TmuxSession::TmuxSession(int columns, int rows, Launch launch) {
            << "set -g remain-on-exit on\n"
            << "set -g status off\n";
   }
-  const std::string script = "stty -g > " + directory_ + "/stty_before; " + EIR_GAME_BINARY +
-                             "; echo $? > " + directory_ + "/status; stty -g > " + directory_ +
+  const std::string script = "stty -g > " + directory_ + "/stty_before; " + environment +
+                             EIR_GAME_BINARY + " 2> " + directory_ + "/stderr; echo $? > " +
+                             directory_ + "/status; stty -g > " + directory_ +
                              "/stty_after; exec sleep 600";
   const std::string program =
       launch == Launch::kDirect ? "sh -c " + Quote(script) : "bash --norc --noprofile -i";
@@ -255,6 +256,10 @@ std::string TmuxSession::SttyBefore() {
 }
 std::string TmuxSession::SttyAfter() {
   return ReadFile(directory_ + "/stty_after");
+}
+
+std::string TmuxSession::Stderr() {
+  return ReadFile(directory_ + "/stderr");
 }
 
 }  // namespace eir::e2e

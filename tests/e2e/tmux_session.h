@@ -21,7 +21,9 @@ class TmuxSession {
     kDirect,            // the game is the pane's program
     kInteractiveShell,  // typed at a bash prompt, with job control
   };
-  TmuxSession(int columns, int rows, Launch launch = Launch::kDirect);
+  // `environment` is put before the game's command, as in "NAME=value ".
+  TmuxSession(int columns, int rows, Launch launch = Launch::kDirect,
+              const std::string& environment = "");
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
@@ -47,6 +49,8 @@ class TmuxSession {
   int WaitForExit();
   std::string SttyBefore();
   std::string SttyAfter();
+  // What the game wrote to standard error (direct launch only).
+  std::string Stderr();
 
  private:
   std::string Tmux(const std::string& arguments);

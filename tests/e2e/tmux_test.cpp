@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <random>
@@ -265,6 +267,29 @@ TEST(RealTerminal, CtrlZSuspendsAndFgRedrawsTheWholeScreen) {
   session.SendText("echo STATUS=$?");
   session.SendKeys({"Enter"});
   EXPECT_TRUE(session.WaitFor(ShowsText("STATUS=0")));
+}
+
+TEST(RealTerminal, WithoutSoundTheRulesUnrollAtTheSamePace) {
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, "SDL_AUDIODRIVER=no-such-driver ");
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  session.SendKeys({"Down", "Enter"});
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(session.WaitFor(ShowsText("С д е л а н о")));
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // 2 ticks for the choice, then a line a tick: the last line shows at
+  // about 16 ticks, 0.88 s.
+  EXPECT_GT(seconds, 0.75);
+  EXPECT_LT(seconds, 1.5);
+  EXPECT_EQ(session.Stderr(), "");  // nothing while the game owns the terminal
+  SleepSeconds(0.3);
+  session.SendKeys({"Down"});
+  SleepSeconds(0.3);
+  session.SendKeys({"Enter"});
+  EXPECT_EQ(session.WaitForExit(), 0);
+  const std::string said = session.Stderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("no sound"), std::string::npos) << said;
 }
 
 TEST(RealTerminal, SigtermRestoresTheTerminal) {
