@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -36,6 +37,11 @@ class Game {
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
       setenv("TERM", "xterm-256color", 1);
+      if (std::getenv("EIR_BENCH_SOUND") != nullptr) {
+        // A sound device that works everywhere: SDL's file-writing driver.
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+      }
       setenv("LANG", "C.UTF-8", 1);
       unsetenv("ESCDELAY");
       execl(binary, binary, static_cast<char*>(nullptr));
@@ -91,19 +97,18 @@ class Game {
     [[maybe_unused]] const ssize_t written = write(master_, keys.data(), keys.size());
   }
 
-  // Seconds of CPU the game has used.
+  // Seconds of CPU the game has used, all its threads (the audio one
+  // too), to the nanosecond.
   double CpuSeconds() const {
-    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long ticks = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-      if (i == 14 || i == 15) {
-        ticks += std::atol(field.c_str());
-      }
+    const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
+    double seconds = 0;
+    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+      std::ifstream schedstat(task.path() / "schedstat");
+      long long on_cpu_ns = 0;
+      schedstat >> on_cpu_ns;
+      seconds += static_cast<double>(on_cpu_ns) / 1e9;
     }
-    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return seconds;
   }
 
   long PeakKilobytes() const {
@@ -184,6 +189,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s GAME_BINARY GOLDEN_DIR\n", argv[0]);
     return 2;
   }
+  std::printf("%s\n", std::getenv("EIR_BENCH_SOUND") != nullptr
+                          ? "-- with sound (SDL's file-writing driver as the device)"
+                          : "-- as the machine has it (here: no sound device, silent)");
   Game game(argv[1]);
 
   Clock::time_point last{};
