@@ -81,7 +81,6 @@ class Console {
   void Present();
 
   const Screen& screen() const { return screen_; }
-  Screen& screen_for_setup() { return screen_; }
   bool text_mode_40() const { return text_mode_40_; }
   Attribute color() const { return color_; }
   const std::deque<std::string>& type_ahead() const { return type_ahead_; }

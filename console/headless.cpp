@@ -28,9 +28,8 @@ double HeadlessBackend::SecondsSinceMidnight() {
   return time_of_day_at_start_ + std::chrono::duration<double>(now_).count();
 }
 
-void HeadlessBackend::Present(const Screen& /*screen*/) {
-  ++presents_;
-}
+// The tests read the console's own screen.
+void HeadlessBackend::Present(const Screen& /*screen*/) {}
 
 bool HeadlessBackend::ArrivesNow(const Scripted& next, WaitReason reason) const {
   switch (next.arrival) {

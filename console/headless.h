@@ -51,7 +51,6 @@ class HeadlessBackend final : public Backend {
   std::size_t pending_presses() const { return script_.size(); }
   const std::vector<PlayedTone>& tones() const { return speaker_.tones; }
   int silences() const { return speaker_.silences; }
-  int presents() const { return presents_; }
 
   Nanoseconds Now() override { return now_; }
   double SecondsSinceMidnight() override;
@@ -89,7 +88,6 @@ class HeadlessBackend final : public Backend {
   Nanoseconds now_{0};
   double time_of_day_at_start_ = 12 * 3600.0;
   bool starts_in_text_mode_40_ = false;
-  int presents_ = 0;
   int empty_polls_ = 0;
   RecordingSpeaker speaker_{now_};
 };

@@ -90,7 +90,15 @@ TEST(SdlSpeaker, ThroughTheFileDriverEveryToneHasItsFrequencyAndLength) {
     int ticks;
     int ticks_of_silence_after;
   } expected[] = {{40, 16, 2}, {150, 2, 2}, {100, 1, 1}, {100, 1, 1}, {60, 1, 0}};
-  ASSERT_EQ(sounds.size(), std::size(expected));
+  ASSERT_EQ(sounds.size(), std::size(expected)) << [&] {
+    std::string found;
+    for (const auto& sound : sounds) {
+      found += std::to_string(sound.frequency_hz) + " Hz for " +
+               std::to_string(Milliseconds(sound.end - sound.start, kRate)) + " ms at " +
+               std::to_string(Milliseconds(sound.start, kRate)) + " ms\n";
+    }
+    return found;
+  }();
   for (std::size_t i = 0; i < sounds.size(); ++i) {
     EXPECT_NEAR(sounds[i].frequency_hz, expected[i].frequency_hz, expected[i].frequency_hz * 0.02)
         << i;

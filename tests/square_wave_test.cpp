@@ -68,6 +68,14 @@ TEST(SquareWave, TonesAskedForBackToBackSoundAsOne) {
   EXPECT_NEAR(sounds[0].frequency_hz, 40, 0.5);
 }
 
+TEST(SquareWave, AFirstToneBeginsWhereAskedEvenBeforeAnythingIsRendered) {
+  SquareWaveSynth synth(kRate);
+  EXPECT_EQ(synth.Schedule(40, kTick, 336), 336);  // nothing to join at position 0
+  synth.Silence();
+  EXPECT_EQ(synth.Schedule(40, kTick, 500), 500);          // nor after a silence
+  EXPECT_EQ(synth.Schedule(40, kTick, 520), 500 + kTick);  // but right behind a tone
+}
+
 TEST(SquareWave, SilentTonesSeparateSoundsByTheirLength) {
   SquareWaveSynth synth(kRate);
   synth.Schedule(100, kTick, 0);

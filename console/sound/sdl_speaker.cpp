@@ -58,9 +58,10 @@ void SdlSpeaker::Open() {
     device_ = device;
     buffer_samples_ = obtained.samples;
     // The callback renders a buffer at a time, so its position jumps: a
-    // tone that begins one buffer and a little more ahead of it can always
-    // join the one before, however the request falls between two jumps.
-    lead_samples_ = obtained.samples + obtained.freq / 1000;
+    // tone that begins one buffer ahead of it can join the one before,
+    // however the request falls between two jumps, and 3 ms more let the
+    // request come that much late (a busy machine) and still join.
+    lead_samples_ = obtained.samples + obtained.freq * 3 / 1000;
     synth_.emplace(obtained.freq);
     SDL_PauseAudioDevice(device_, 0);
   }

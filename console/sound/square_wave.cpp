@@ -13,19 +13,22 @@ std::int64_t SquareWaveSynth::Schedule(int frequency_hz, std::int64_t length_sam
                                        std::int64_t earliest_sample) {
   std::int64_t start = std::max(earliest_sample, position_);
   // Only a tone whose end is still to be rendered can be joined; one that
-  // is over is over.
-  const bool previous_still_ahead = scheduled_end_ >= position_;
+  // is over is over, and before the first tone (or after a silence) there
+  // is none.
+  const bool previous_still_ahead = can_join_ && scheduled_end_ >= position_;
   if (previous_still_ahead && start - scheduled_end_ <= join_samples_) {
     start = scheduled_end_;
   }
   segments_.push_back({frequency_hz, start, start + length_samples});
   scheduled_end_ = start + length_samples;
+  can_join_ = true;
   return start;
 }
 
 void SquareWaveSynth::Silence() {
   segments_.clear();
   scheduled_end_ = position_;
+  can_join_ = false;
 }
 
 void SquareWaveSynth::Render(std::span<std::int16_t> out) {

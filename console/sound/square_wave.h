@@ -46,6 +46,7 @@ class SquareWaveSynth {
   std::deque<Segment> segments_;
   std::int64_t position_ = 0;
   std::int64_t scheduled_end_ = 0;
+  bool can_join_ = false;  // a tone was scheduled since the start or the last silence
   std::int64_t last_tone_began_at_ = -1;
   int frequency_hz_ = 0;  // of the sound now, kept while it fades out
   double phase_ = 0;      // 0..1, continuous across tones

@@ -1,5 +1,7 @@
 #include "tmux_session.h"
 
+#include "console/cp866.h"
+
 #include <unistd.h>
 
 #include <array>
@@ -52,17 +54,7 @@ std::u32string Utf32(const std::string& utf8) {
 std::string Utf8(const std::u32string& text) {
   std::string out;
   for (const char32_t glyph : text) {
-    const auto g = static_cast<std::uint32_t>(glyph);
-    if (g < 0x80) {
-      out += static_cast<char>(g);
-    } else if (g < 0x800) {
-      out += static_cast<char>(0xC0U | (g >> 6U));
-      out += static_cast<char>(0x80U | (g & 0x3FU));
-    } else {
-      out += static_cast<char>(0xE0U | (g >> 12U));
-      out += static_cast<char>(0x80U | ((g >> 6U) & 0x3FU));
-      out += static_cast<char>(0x80U | (g & 0x3FU));
-    }
+    AppendUtf8(out, glyph);
   }
   return out;
 }
