@@ -304,6 +304,17 @@ TEST(RealTerminal, SigtermRestoresTheTerminal) {
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
 }
 
+TEST(RealTerminal, ACrashRestoresTheTerminalBeforeItsDefaultAction) {
+  TmuxSession session(80, 25);
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  const int pid = session.GamePid();
+  ASSERT_NE(pid, 0);
+  kill(pid, SIGABRT);  // the sanitizers leave this one to the program
+  EXPECT_EQ(session.WaitForExit(), 128 + SIGABRT);
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+  EXPECT_FALSE(Shows(session.Text(), "В Ы Х О Д"));  // the alternate screen is gone
+}
+
 TEST(RealTerminal, ATooSmallTerminalShowsANoticeUntilItGrows) {
   TmuxSession session(30, 20);
   ASSERT_TRUE(session.WaitFor(ShowsText("Enlarge to 40 x 24")));
