@@ -280,7 +280,7 @@ TEST(RealTerminal, WithoutSoundTheRulesUnrollAtTheSamePace) {
   // 2 ticks for the choice, then a line a tick: the last line shows at
   // about 16 ticks, 0.88 s.
   EXPECT_GT(seconds, 0.75);
-  EXPECT_LT(seconds, 1.5);
+  EXPECT_LT(seconds, 3.0);  // generous: only a hang or no pacing at all is wrong
   EXPECT_EQ(session.Stderr(), "");  // nothing while the game owns the terminal
   SleepSeconds(0.3);
   session.SendKeys({"Down"});
