@@ -161,6 +161,10 @@ void TmuxSession::Resize(int columns, int rows) {
   Tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }
 
+void TmuxSession::KillServer() {
+  Tmux("kill-server");
+}
+
 void TmuxSession::SendText(const std::string& text) {
   Tmux("send-keys -l -- " + Quote(text));
 }
@@ -220,15 +224,16 @@ int TmuxSession::GamePid() {
   return std::atoi(child.c_str());
 }
 
-char TmuxSession::GameState() {
-  const int pid = GamePid();
-  if (pid == 0) {
-    return '?';
-  }
+char ProcessState(int pid) {
   const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
   const std::size_t after_name = stat.rfind(')');
   return after_name == std::string::npos || after_name + 2 >= stat.size() ? '?'
                                                                           : stat[after_name + 2];
+}
+
+char TmuxSession::GameState() {
+  const int pid = GamePid();
+  return pid == 0 ? '?' : ProcessState(pid);
 }
 
 int TmuxSession::WaitForExit() {

@@ -31,6 +31,8 @@ class TmuxSession {
   // tmux key names, such as "Enter", "Down" or "C-c".
   void SendKeys(const std::vector<std::string>& keys);
   void Resize(int columns, int rows);
+  // Ends tmux, and with it the terminal the game runs in.
+  void KillServer();
   // Literal text, byte for byte.
   void SendText(const std::string& text);
 
@@ -63,6 +65,9 @@ std::string Shell(const std::string& command);
 void SleepSeconds(double seconds);
 std::u32string Utf32(const std::string& utf8);
 std::string Utf8(const std::u32string& text);
+// A process's state letter (R, S, T stopped, Z ended but not yet reaped),
+// '?' when there is no such process.
+char ProcessState(int pid);
 
 template <typename Predicate>
 bool TmuxSession::WaitFor(Predicate predicate, double seconds) {

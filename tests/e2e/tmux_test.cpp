@@ -280,7 +280,7 @@ TEST(RealTerminal, WithoutSoundTheRulesUnrollAtTheSamePace) {
   // 2 ticks for the choice, then a line a tick: the last line shows at
   // about 16 ticks, 0.88 s.
   EXPECT_GT(seconds, 0.75);
-  EXPECT_LT(seconds, 3.0);  // generous: only a hang or no pacing at all is wrong
+  EXPECT_LT(seconds, 3.0);          // generous: only a hang or no pacing at all is wrong
   EXPECT_EQ(session.Stderr(), "");  // nothing while the game owns the terminal
   SleepSeconds(0.3);
   session.SendKeys({"Down"});
@@ -313,6 +313,24 @@ TEST(RealTerminal, ACrashRestoresTheTerminalBeforeItsDefaultAction) {
   EXPECT_EQ(session.WaitForExit(), 128 + SIGABRT);
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
   EXPECT_FALSE(Shows(session.Text(), "В Ы Х О Д"));  // the alternate screen is gone
+}
+
+TEST(RealTerminal, WhenTheTerminalGoesAwayTheGameEnds) {
+  TmuxSession session(80, 25);
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitFor(ShowsText("В А Ш   Х О Д")));
+  const int pid = session.GamePid();
+  ASSERT_NE(pid, 0);
+  session.KillServer();
+  // Ended: gone, or a zombie that nobody has reaped yet.
+  bool ended = false;
+  for (int i = 0; i < 100 && !ended; ++i) {
+    SleepSeconds(0.02);
+    const char state = ProcessState(pid);
+    ended = state == '?' || state == 'Z';
+  }
+  EXPECT_TRUE(ended) << "the game is still running without its terminal";
 }
 
 TEST(RealTerminal, ATooSmallTerminalShowsANoticeUntilItGrows) {
