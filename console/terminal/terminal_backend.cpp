@@ -58,10 +58,6 @@ void DefineCursorKeySequences() {
   }
 }
 
-short PairNumber(int foreground, int background) {
-  return static_cast<short>(1 + foreground + 16 * background);
-}
-
 }  // namespace
 
 std::optional<std::string> TerminalProblem() {
@@ -122,6 +118,17 @@ TerminalBackend::~TerminalBackend() {
   signals_.reset();
 }
 
+short TerminalBackend::PairNumber(int foreground, int background) const {
+  // Eight-colour terminals may have only 64 pairs, pair 0 being the
+  // terminal's own colours: the bright foregrounds share the pair of their
+  // dark colour and are drawn bold, and black on black (only ever blanks
+  // here) falls on pair 0.
+  if (colour_mode_ == ColourMode::kEight) {
+    return static_cast<short>((foreground & 7) + 8 * background);
+  }
+  return static_cast<short>(1 + foreground + 16 * background);
+}
+
 void TerminalBackend::SetUpColours() {
   if (!has_colors() || start_color() != OK) {
     return;
@@ -130,13 +137,14 @@ void TerminalBackend::SetUpColours() {
     colour_mode_ = ColourMode::k256;
   } else if (COLORS >= 16 && COLOR_PAIRS > 128) {
     colour_mode_ = ColourMode::kSixteen;
-  } else if (COLORS >= 8 && COLOR_PAIRS > 64) {
+  } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
     colour_mode_ = ColourMode::kEight;
   } else {
     return;
   }
+  const int foregrounds = colour_mode_ == ColourMode::kEight ? 8 : 16;
   for (int background = 0; background < 8; ++background) {
-    for (int foreground = 0; foreground < 16; ++foreground) {
+    for (int foreground = 0; foreground < foregrounds; ++foreground) {
       int fg = 0;
       int bg = 0;
       switch (colour_mode_) {
@@ -148,13 +156,16 @@ void TerminalBackend::SetUpColours() {
           fg = AnsiColourOf(foreground);
           bg = AnsiColourOf(background);
           break;
-        case ColourMode::kEight:  // bright foregrounds are drawn bold
+        case ColourMode::kEight:
         case ColourMode::kNone:
           fg = AnsiColourOf(foreground & 7);
           bg = AnsiColourOf(background);
           break;
       }
-      init_pair(PairNumber(foreground, background), static_cast<short>(fg), static_cast<short>(bg));
+      const short pair = PairNumber(foreground, background);
+      if (pair != 0) {
+        init_pair(pair, static_cast<short>(fg), static_cast<short>(bg));
+      }
     }
   }
 }

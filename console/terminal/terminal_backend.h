@@ -45,6 +45,7 @@ class TerminalBackend final : public Backend {
   enum class ColourMode { kNone, kEight, kSixteen, k256 };
 
   void SetUpColours();
+  short PairNumber(int foreground, int background) const;
   void Relayout();
   void DrawCell(int row, int column, const Cell& cell);
   void DrawCursor();
