@@ -57,19 +57,30 @@ bool Shows(const std::vector<std::string>& text, const std::string& needle) {
   return false;
 }
 
-// What a golden colour letter looks like in a 256-colour terminal.
-std::pair<int, int> ExpectedColours(char letter) {
+enum class Palette { k256, k16, k8 };
+
+// What a golden colour letter looks like in a terminal of that palette.
+std::pair<int, int> ExpectedColours(char letter, Palette palette = Palette::k256) {
   static const std::map<char, std::pair<int, int>> text_mode = {
       {'b', {1, 0}}, {'g', {10, 2}}, {'c', {11, 1}}, {'y', {14, 2}}, {'w', {15, 2}},
       {'l', {9, 1}}, {'k', {3, 1}},  {'W', {15, 1}}, {'Y', {14, 1}}, {'B', {14, 1}},
       {'r', {4, 2}}, {'n', {0, 0}},  {'m', {15, 0}}, {'.', {7, 0}},
   };
   const auto [foreground, background] = text_mode.at(letter);
+  switch (palette) {
+    case Palette::k16:
+      return {AnsiColourOf(foreground), AnsiColourOf(background)};
+    case Palette::k8:  // the bright ones are the dark ones in bold
+      return {AnsiColourOf(foreground & 7), AnsiColourOf(background)};
+    case Palette::k256:
+      break;
+  }
   return {Nearest256(kTextModeColours[static_cast<std::size_t>(foreground)]),
           Nearest256(kTextModeColours[static_cast<std::size_t>(background)])};
 }
 
-void ExpectColoursMatch(TmuxSession& session, const std::string& golden, int columns, int rows) {
+void ExpectColoursMatch(TmuxSession& session, const std::string& golden, int columns, int rows,
+                        Palette palette = Palette::k256) {
   std::ifstream file(std::string(EIR_GOLDEN_DIR) + "/" + golden);
   const TerminalScreen screen = session.Capture();
   const int width = columns >= 80 ? 2 : 1;
@@ -79,11 +90,14 @@ void ExpectColoursMatch(TmuxSession& session, const std::string& golden, int col
   int mismatches = 0;
   for (int row = 0; std::getline(file, line) && row < 24; ++row) {
     for (int column = 0; column < 40; ++column) {
-      const auto expected = ExpectedColours(line[static_cast<std::size_t>(column)]);
+      const auto expected = ExpectedColours(line[static_cast<std::size_t>(column)], palette);
       for (int half = 0; half < width; ++half) {
         const TerminalCell& cell = screen.at(static_cast<std::size_t>(top + row))
                                        .at(static_cast<std::size_t>(left + width * column + half));
-        if (cell.foreground != expected.first || cell.background != expected.second) {
+        // A blank shows no foreground, and terminals erase runs of blanks
+        // with the background alone: only its background counts.
+        const bool blank = cell.glyph == U" ";
+        if ((!blank && cell.foreground != expected.first) || cell.background != expected.second) {
           if (++mismatches < 5) {
             ADD_FAILURE() << golden << ": cell " << row + 1 << "," << column + 1 << " shows "
                           << cell.foreground << " on " << cell.background << ", expected "
@@ -169,6 +183,55 @@ TEST_P(TerminalSize, ScreensMatchTheGoldens) {
 INSTANTIATE_TEST_SUITE_P(Sizes, TerminalSize,
                          ::testing::Values(std::pair{40, 25}, std::pair{80, 25},
                                            std::pair{100, 30}));
+
+// A 16-colour terminal that a fresh machine has no entry for: compiled
+// here from xterm's, with the bright colours as SGR 90..97.
+std::string SixteenColourTerminfo() {
+  const std::string directory = ::testing::TempDir() + "eir-terminfo";
+  const std::string source = directory + ".src";
+  {
+    std::ofstream entry(source);
+    entry << "eir-16color|xterm with sixteen colours,\n"
+          << "\tcolors#16, pairs#256,\n"
+          << "\tsetaf=\\E[%?%p1%{8}%<%t3%p1%d%e9%p1%{8}%-%d%;m,\n"
+          << "\tsetab=\\E[%?%p1%{8}%<%t4%p1%d%e10%p1%{8}%-%d%;m,\n"
+          << "\tuse=xterm,\n";
+  }
+  Shell("mkdir -p " + directory + " && tic -o " + directory + " " + source + " 2>&1");
+  return directory;
+}
+
+class TerminalPalette : public ::testing::TestWithParam<Palette> {};
+
+TEST_P(TerminalPalette, TheGameScreenKeepsItsColours) {
+  std::string environment = "TERM=xterm-256color ";
+  if (GetParam() == Palette::k16) {
+    environment = "TERMINFO=" + SixteenColourTerminfo() + " TERM=eir-16color ";
+  } else if (GetParam() == Palette::k8) {
+    environment = "TERM=xterm ";
+  }
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, environment);
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  session.SendKeys({"Enter"});
+  const std::vector<std::u32string> game = GoldenRows("game_screen.chars");
+  ASSERT_TRUE(session.WaitFor(
+      [&](const std::vector<std::string>& text) { return Picture(text, 80, 25) == game; }));
+  ExpectColoursMatch(session, "game_screen.colours", 80, 25, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, TerminalPalette,
+                         ::testing::Values(Palette::k256, Palette::k16, Palette::k8),
+                         [](const ::testing::TestParamInfo<Palette>& info) {
+                           switch (info.param) {
+                             case Palette::k256:
+                               return std::string("colours256");
+                             case Palette::k16:
+                               return std::string("colours16");
+                             case Palette::k8:
+                               return std::string("colours8");
+                           }
+                           return std::string("unknown");
+                         });
 
 // Plays first-empty-cell moves, reading the board and the cursor off the
 // screen, until the result box appears.
