@@ -221,8 +221,8 @@ TEST_P(TerminalPalette, TheGameScreenKeepsItsColours) {
 
 INSTANTIATE_TEST_SUITE_P(Palettes, TerminalPalette,
                          ::testing::Values(Palette::k256, Palette::k16, Palette::k8),
-                         [](const ::testing::TestParamInfo<Palette>& info) {
-                           switch (info.param) {
+                         [](const ::testing::TestParamInfo<Palette>& palette) {
+                           switch (palette.param) {
                              case Palette::k256:
                                return std::string("colours256");
                              case Palette::k16:
