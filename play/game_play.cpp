@@ -15,9 +15,12 @@ namespace {
 constexpr Text<9> kYourMove = " ВАШ ХОД "_cp866;
 constexpr Text<7> kMyMove = "МОЙ ХОД"_cp866;
 
-void LocateCell(Console& console, const GameState& state) {
-  console.Locate(2 * state.cursor.row + state.row_origin,
-                 2 * state.cursor.column + state.column_origin);
+// Where the cursor cell is shown on the screen.
+int CellRow(const GameState& state) {
+  return 2 * state.cursor.row + state.row_origin;
+}
+int CellColumn(const GameState& state) {
+  return 2 * state.cursor.column + state.column_origin;
 }
 
 // Up, Down, Left and Right arrive as code 0 and a scan code; only the last
@@ -65,8 +68,7 @@ HumanMove ReadHumanMove(Console& console, GameState& state) {
     while (key != keys::kEnter) {
       key = console.ReadKey();
       // At every poll, before the key is acted on: a full-cell block.
-      console.Locate(2 * state.cursor.row + state.row_origin,
-                     2 * state.cursor.column + state.column_origin, 1, 0, 31);
+      console.Locate(CellRow(state), CellColumn(state), 1, 0, 31);
       if (key == keys::kEsc) {
         return HumanMove::kAbandoned;
       }
@@ -81,7 +83,7 @@ HumanMove ReadHumanMove(Console& console, GameState& state) {
 }
 
 void PlaceMark(Console& console, GameState& state) {
-  LocateCell(console, state);
+  console.Locate(CellRow(state), CellColumn(state));
   console.SetColor(15, 1);
   console.WriteLine(std::string(1, static_cast<char>(state.current_player)));
   state.board[state.cursor] = state.current_player;

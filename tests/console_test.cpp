@@ -245,6 +245,21 @@ TEST_F(ConsoleTest, ToneWaitsForThePreviousToneAndReturnsAtOnce) {
   EXPECT_THROW(console.Tone(32768, 1), Fault);
 }
 
+TEST_F(ConsoleTest, AToneAskedForJustLateStartsWhereTheOneBeforeEnded) {
+  console.Tone(40, 1);
+  backend.PressAt(kClockTick + milliseconds(3), "a");  // the program is 3 ms late
+  console.WaitKey();
+  console.Tone(40, 1);  // follows at once: counted from the end of the first
+  console.Tone(40, 1);
+  backend.PressAt(kClockTick * 3 + milliseconds(20), "b");  // now a real pause
+  console.WaitKey();
+  console.Tone(40, 1);  // starts afresh
+  console.Tone(40, 1);
+  ASSERT_EQ(backend.tones().size(), 5U);
+  EXPECT_EQ(backend.tones()[2].start, kClockTick * 2);
+  EXPECT_EQ(backend.tones()[4].start, kClockTick * 4 + milliseconds(20));
+}
+
 TEST_F(ConsoleTest, KeysTypedDuringAToneWaitAreQueuedAndDoNotEndALaterWaitKey) {
   console.Tone(40, 2);
   backend.Press("a", HeadlessBackend::Arrival::kNextToneWait);

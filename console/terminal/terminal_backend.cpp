@@ -244,10 +244,6 @@ void TerminalBackend::DrawCursor() {
   curs_set(1);
 }
 
-void TerminalBackend::Refresh() {
-  refresh();
-}
-
 void TerminalBackend::Present(const Screen& screen) {
   if (shown_valid_ && screen == shown_) {
     return;  // nothing to send
@@ -256,13 +252,13 @@ void TerminalBackend::Present(const Screen& screen) {
     shown_ = screen;
     shown_valid_ = true;
     DrawNotice();
-    Refresh();
+    refresh();
     return;
   }
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& cell = screen.at(row, column);
-      if (!shown_valid_ || !(cell == shown_.at(row, column))) {
+      if (!shown_valid_ || cell != shown_.at(row, column)) {
         DrawCell(row, column, cell);
       }
     }
@@ -270,18 +266,18 @@ void TerminalBackend::Present(const Screen& screen) {
   shown_ = screen;
   shown_valid_ = true;
   DrawCursor();
-  Refresh();
+  refresh();
 }
 
-bool TerminalBackend::BlinkPhaseChanged() {
+void TerminalBackend::UpdateBlink() {
   const Nanoseconds now = Now();
   if (now < next_blink_) {
-    return false;
+    return;
   }
   next_blink_ = now + kBlinkHalfPeriod;
   blink_visible_ = !blink_visible_;
   if (!shown_valid_ || !layout_.fits) {
-    return false;
+    return;
   }
   bool any = false;
   for (int row = 1; row <= kScreenRows; ++row) {
@@ -295,9 +291,8 @@ bool TerminalBackend::BlinkPhaseChanged() {
   }
   if (any) {
     DrawCursor();
-    Refresh();
+    refresh();
   }
-  return any;
 }
 
 void TerminalBackend::Suspend() {
@@ -313,10 +308,14 @@ void TerminalBackend::Suspend() {
   kill(0, SIGTSTP);  // returns once continued
   sigaction(SIGTSTP, &previous, nullptr);
   reset_prog_mode();
-  Relayout();
-  if (shown_valid_) {
+  RedrawWhole();
+}
+
+void TerminalBackend::RedrawWhole() {
+  const bool had_picture = shown_valid_;
+  Relayout();  // forgets what the terminal shows
+  if (had_picture) {
     const Screen screen = shown_;
-    shown_valid_ = false;
     Present(screen);
   } else {
     refresh();
@@ -332,12 +331,9 @@ void TerminalBackend::ReadKeys(std::vector<InputEvent>& events) {
       case DecodedKey::Action::kInput:
         events.push_back(key.event);
         break;
-      case DecodedKey::Action::kResize: {
-        Relayout();
-        const Screen screen = shown_;
-        Present(screen);
+      case DecodedKey::Action::kResize:
+        RedrawWhole();
         break;
-      }
       case DecodedKey::Action::kSuspend:
         Suspend();
         break;
@@ -360,9 +356,7 @@ void TerminalBackend::TakeSignals(std::vector<InputEvent>& events) {
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
       resizeterm(size.ws_row, size.ws_col);
     }
-    Relayout();
-    const Screen screen = shown_;
-    Present(screen);
+    RedrawWhole();
   }
 }
 
@@ -373,7 +367,7 @@ void TerminalBackend::WaitForInput(std::optional<Nanoseconds> deadline, WaitReas
   // says there is something.
   const std::size_t before = events.size();
   for (;;) {
-    BlinkPhaseChanged();
+    UpdateBlink();
     const Nanoseconds now = Now();
     Nanoseconds until = next_blink_ - now;
     if (deadline) {

@@ -50,8 +50,10 @@ class TerminalBackend final : public Backend {
   void DrawCell(int row, int column, const Cell& cell);
   void DrawCursor();
   void DrawNotice();
-  void Refresh();
-  bool BlinkPhaseChanged();
+  // Lays the picture out for the terminal's size and draws all of it.
+  void RedrawWhole();
+  // Turns the blinking cells on or off when their half period is over.
+  void UpdateBlink();
   void ReadKeys(std::vector<InputEvent>& events);
   void TakeSignals(std::vector<InputEvent>& events);  // may throw TerminalEnded
   void Suspend();

@@ -48,6 +48,14 @@ std::vector<std::u32string> Picture(const std::vector<std::string>& text, int co
   return picture;
 }
 
+// For WaitFor: the picture shows exactly `expected`.
+auto PictureIs(const std::vector<std::u32string>& expected, int columns, int rows,
+               int rows_shown = 25) {
+  return [expected, columns, rows, rows_shown](const std::vector<std::string>& text) {
+    return Picture(text, columns, rows, rows_shown) == expected;
+  };
+}
+
 bool Shows(const std::vector<std::string>& text, const std::string& needle) {
   for (const std::string& line : text) {
     if (line.find(needle) != std::string::npos) {
@@ -140,28 +148,16 @@ TEST_P(TerminalSize, ScreensMatchTheGoldens) {
   SleepSeconds(0.1);
   // The marker blinks, so compare the title with the marker's cells both ways.
   std::vector<std::u32string> title = GoldenRows("title_screen.chars");
-  ASSERT_TRUE(session.WaitFor(
-      [&](const std::vector<std::string>& text) {
-        return Picture(text, columns(), rows()) == title;
-      },
-      3));
+  ASSERT_TRUE(session.WaitFor(PictureIs(title, columns(), rows()), 3));
   ExpectColoursMatch(session, "title_screen.colours", columns(), rows());
   std::vector<std::u32string> hidden = title;
   hidden[12].replace(12, 3, U"   ");
-  EXPECT_TRUE(session.WaitFor(
-      [&](const std::vector<std::string>& text) {
-        return Picture(text, columns(), rows()) == hidden;
-      },
-      3))
+  EXPECT_TRUE(session.WaitFor(PictureIs(hidden, columns(), rows()), 3))
       << "the marker does not blink";
 
   session.SendKeys({"Down", "Enter"});
   const std::vector<std::u32string> info = GoldenRows("info_screen.chars");
-  EXPECT_TRUE(session.WaitFor(
-      [&](const std::vector<std::string>& text) {
-        return Picture(text, columns(), rows()) == info;
-      },
-      5));
+  EXPECT_TRUE(session.WaitFor(PictureIs(info, columns(), rows()), 5));
   ExpectColoursMatch(session, "info_screen.colours", columns(), rows());
 
   // The last line shows while the last tone's wait still runs: a key typed
@@ -172,11 +168,7 @@ TEST_P(TerminalSize, ScreensMatchTheGoldens) {
   SleepSeconds(0.2);
   session.SendKeys({"Enter"});
   const std::vector<std::u32string> game = GoldenRows("game_screen.chars");
-  EXPECT_TRUE(session.WaitFor(
-      [&](const std::vector<std::string>& text) {
-        return Picture(text, columns(), rows()) == game;
-      },
-      5));
+  EXPECT_TRUE(session.WaitFor(PictureIs(game, columns(), rows()), 5));
   ExpectColoursMatch(session, "game_screen.colours", columns(), rows());
 }
 
@@ -214,8 +206,7 @@ TEST_P(TerminalPalette, TheGameScreenKeepsItsColours) {
   ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
   session.SendKeys({"Enter"});
   const std::vector<std::u32string> game = GoldenRows("game_screen.chars");
-  ASSERT_TRUE(session.WaitFor(
-      [&](const std::vector<std::string>& text) { return Picture(text, 80, 25) == game; }));
+  ASSERT_TRUE(session.WaitFor(PictureIs(game, 80, 25)));
   ExpectColoursMatch(session, "game_screen.colours", 80, 25, GetParam());
 }
 
@@ -323,8 +314,7 @@ TEST(RealTerminal, CtrlZSuspendsAndFgRedrawsTheWholeScreen) {
   std::vector<std::u32string> title = GoldenRows("title_screen.chars");
   title[12].replace(12, 3, U"   ");  // item 2 is selected now
   title[14].replace(12, 3, U"◄♦►");
-  EXPECT_TRUE(session.WaitFor(
-      [&](const std::vector<std::string>& text) { return Picture(text, 40, 25) == title; }));
+  EXPECT_TRUE(session.WaitFor(PictureIs(title, 40, 25)));
   session.SendKeys({"Down", "Enter"});
   SleepSeconds(0.5);
   session.SendText("echo STATUS=$?");
@@ -404,10 +394,8 @@ TEST(RealTerminal, ATooSmallTerminalShowsANoticeUntilItGrows) {
   session.Resize(80, 24);
   EXPECT_TRUE(session.WaitFor(ShowsText("В А Ш   Х О Д")));
   const std::vector<std::u32string> game = GoldenRows("game_screen.chars");
-  EXPECT_TRUE(session.WaitFor([&](const std::vector<std::string>& text) {
-    return Picture(text, 80, 24, 24) ==
-           std::vector<std::u32string>(game.begin(), game.begin() + 24);
-  }));
+  EXPECT_TRUE(session.WaitFor(
+      PictureIs(std::vector<std::u32string>(game.begin(), game.begin() + 24), 80, 24, 24)));
 }
 
 TEST(RealTerminal, ABurstOfRandomKeysLeavesItRunningAndResponsive) {
