@@ -118,6 +118,19 @@ TEST(SdlSpeaker, ThroughTheFileDriverEveryToneHasItsFrequencyAndLength) {
   std::remove(file.c_str());
 }
 
+TEST(SdlSpeaker, AFailedOpenIsAlwaysReportedHoweverSoonItIsAskedFor) {
+  // The opening runs on its own thread from the first moment: a report
+  // lost to a race there would leave the player without the one line
+  // that says why the game was silent.
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    SdlSpeaker speaker;
+    const std::optional<std::string> problem = speaker.Problem();
+    ASSERT_TRUE(problem.has_value()) << "attempt " << attempt;
+    ASSERT_NE(problem->find("no sound"), std::string::npos) << *problem;
+  }
+}
+
 TEST(SdlSpeaker, WithoutAUsableDriverTheTonesKeepTheirPacing) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   SdlSpeaker speaker;

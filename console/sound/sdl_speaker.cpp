@@ -139,6 +139,7 @@ void SdlSpeaker::Callback(void* self, std::uint8_t* stream, int length) {
 }
 
 std::optional<std::string> SdlSpeaker::Problem() {
+  WaitUntilOpen();
   const std::lock_guard lock(mutex_);
   if (problem_.empty()) {
     return std::nullopt;

@@ -31,6 +31,7 @@ class SdlSpeaker final : public SpeakerSink {
   // Waits until the device is open or has failed; true when it is open.
   bool WaitUntilOpen();
   // Why nothing is heard, if nothing is: for one line after the game.
+  // Waits for the opening to be over, so that its failure is never missed.
   std::optional<std::string> Problem();
   // From the last Start of a sounding tone that began afresh until its
   // first sample went to the device.
@@ -43,7 +44,6 @@ class SdlSpeaker final : public SpeakerSink {
   void Open();
   bool DeviceUsable();
 
-  std::thread opener_;
   std::atomic<bool> opened_{false};
   std::mutex mutex_;  // guards everything below, shared with the audio callback
   std::optional<SquareWaveSynth> synth_;
@@ -54,6 +54,9 @@ class SdlSpeaker final : public SpeakerSink {
   std::chrono::steady_clock::time_point last_start_{};
   std::int64_t last_start_sample_ = -1;
   std::optional<Nanoseconds> last_start_delay_;
+  // Last, so that everything the opening thread touches exists before it
+  // starts.
+  std::thread opener_;
 };
 
 }  // namespace eir
