@@ -24,9 +24,12 @@ inline constexpr Nanoseconds kClockTick{54'945'055};
 inline constexpr Nanoseconds kToneFollowsAtOnce = std::chrono::milliseconds(5);
 
 // How long `ReadKey` may sleep in the backend while it has nothing to
-// return. Short enough that no key waits noticeably, long enough that an
-// idle poll loop costs almost no CPU.
-inline constexpr Nanoseconds kIdlePollWait = std::chrono::milliseconds(8);
+// return. A key, a break or a resize ends the sleep at once and nothing the
+// game shows depends on how often an empty poll comes back, so this only
+// sets how often an idle poll loop wakes up: each wake-up costs tens of
+// microseconds of CPU on a virtual machine, and 40 a second stay well under
+// a hundredth of a core.
+inline constexpr Nanoseconds kIdlePollWait = std::chrono::milliseconds(25);
 
 // Key strings as `ReadKey` returns them.
 namespace keys {

@@ -54,6 +54,9 @@ void SdlSpeaker::Open() {
   const std::lock_guard lock(mutex_);
   if (device == 0) {
     problem_ = std::string("no sound: ") + SDL_GetError();
+    // Nothing will be heard: let go of the driver now, and of the thread it
+    // keeps watching for devices.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
   } else {
     device_ = device;
     buffer_samples_ = obtained.samples;
