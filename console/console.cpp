@@ -155,11 +155,13 @@ std::string Console::ReadKey() {
 }
 
 void Console::WaitKey() {
-  Present();
-  // Whatever has arrived already was typed before the wait began.
+  // Whatever has arrived already was typed before the wait began. It is
+  // taken before the screen shows what the program waits for, so that a key
+  // pressed once that is on the screen always counts.
   arrived_.clear();
   backend_.WaitForInput(backend_.Now(), WaitReason::kKey, arrived_);
   Take(arrived_);
+  Present();
   bool pressed = false;
   while (!pressed) {
     arrived_.clear();

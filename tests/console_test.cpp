@@ -206,6 +206,44 @@ TEST_F(ConsoleTest, ReadKeyNeverWaitsAndTakesKeysInOrder) {
   EXPECT_THROW(console.ReadKey(), ScriptExhausted);
 }
 
+// Someone who presses a key the moment the screen changes: on a real
+// terminal the key can arrive before the program reaches its wait.
+class QuickTypist final : public Backend {
+ public:
+  Nanoseconds Now() override { return Nanoseconds{0}; }
+  double SecondsSinceMidnight() override { return 0; }
+  void Present(const Screen& screen) override {
+    if (screen != seen_) {
+      seen_ = screen;
+      typed_ = true;
+    }
+  }
+  void WaitForInput(std::optional<Nanoseconds> deadline, WaitReason /*reason*/,
+                    std::vector<InputEvent>& events) override {
+    if (typed_) {
+      typed_ = false;
+      events.push_back({InputEvent::Kind::kKey, "y"});
+    } else if (!deadline) {
+      throw ScriptExhausted{};  // the key was lost: the wait would last for ever
+    }
+  }
+  SpeakerSink& Speaker() override { return speaker_; }
+
+ private:
+  Screen seen_;
+  bool typed_ = false;
+  SilentSpeaker speaker_;
+};
+
+TEST(WaitKeyPrompt, AKeyTypedAsSoonAsThePromptShowsEndsTheWait) {
+  QuickTypist typist;
+  Console console(typist);
+  console.SetTextMode();
+  console.Write("Hit any key to return to system");
+  EXPECT_NO_THROW(console.WaitKey());
+  EXPECT_EQ(console.ReadKey(), "y");
+}
+
 TEST_F(ConsoleTest, WaitKeyEndsOnTheNextPressAndLeavesKeysQueuedInOrder) {
   backend.PressAt(milliseconds(0), "1");  // typed before the wait: does not count
   backend.PressAt(milliseconds(0), "2");
