@@ -72,7 +72,7 @@ void Install(int signal_number, void (*handler)(int), int flags) {
 
 }  // namespace
 
-SignalWatch::SignalWatch(std::string restore_sequence) {
+SignalWatch::SignalWatch(std::string_view restore_sequence) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
     handler_state.pipe_read = fds[0];

@@ -3,7 +3,7 @@
 // record what arrived and wake the input wait through a pipe; the backend
 // acts on it in the normal flow of the program.
 
-#include <string>
+#include <string_view>
 
 namespace eir {
 
@@ -12,7 +12,7 @@ class SignalWatch {
   // `restore_sequence` is written to the terminal by the crash handler,
   // together with the terminal settings saved here, before the crash takes
   // its default course.
-  explicit SignalWatch(std::string restore_sequence);
+  explicit SignalWatch(std::string_view restore_sequence);
   ~SignalWatch();
   SignalWatch(const SignalWatch&) = delete;
   SignalWatch& operator=(const SignalWatch&) = delete;
