@@ -2,19 +2,19 @@
 #include <benchmark/benchmark.h>
 
 #include "console/console.h"
-#include "console/headless.h"
 #include "core/evaluation.h"
 #include "core/pair_table.h"
 #include "core/reply.h"
 #include "screens/game_screen.h"
 #include "screens/title_menu.h"
+#include "support/headless.h"
 
 namespace eir {
 namespace {
 
 void BM_DrawGameScreen(benchmark::State& state) {
   HeadlessBackend backend;
-  Console console(backend);
+  Console console(backend.io(), backend.speaker(), backend.clock());
   console.SetTextMode();
   for (auto _ : state) {
     DrawGameScreen(console);
@@ -26,7 +26,7 @@ BENCHMARK(BM_DrawGameScreen);
 
 void BM_TitleScreen(benchmark::State& state) {
   HeadlessBackend backend;
-  Console console(backend);
+  Console console(backend.io(), backend.speaker(), backend.clock());
   for (auto _ : state) {
     try {
       TitleMenu(console);

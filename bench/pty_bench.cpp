@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -97,18 +98,19 @@ class Game {
     [[maybe_unused]] const ssize_t written = write(master_, keys.data(), keys.size());
   }
 
-  // Seconds of CPU the game has used, all its threads (the audio one
-  // too), to the nanosecond.
-  double CpuSeconds() const {
+  // Nanoseconds of CPU that each of the game's threads (the audio ones
+  // too) has used so far.
+  std::map<std::string, long long> CpuNanosecondsByThread() const {
+    std::map<std::string, long long> by_thread;
     const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
-    double seconds = 0;
     for (const auto& task : std::filesystem::directory_iterator(tasks)) {
       std::ifstream schedstat(task.path() / "schedstat");
       long long on_cpu_ns = 0;
-      schedstat >> on_cpu_ns;
-      seconds += static_cast<double>(on_cpu_ns) / 1e9;
+      if (schedstat >> on_cpu_ns) {
+        by_thread[task.path().filename().string()] = on_cpu_ns;
+      }
     }
-    return seconds;
+    return by_thread;
   }
 
   long PeakKilobytes() const {
@@ -123,12 +125,19 @@ class Game {
   }
 
   // Percent of one core used over `seconds` of doing nothing.
+  // A thread that ends meanwhile (the sound device's opener) takes its
+  // time with it; it is counted up to the start, never below zero.
   double IdleCpuPercent(double seconds) {
-    const double before = CpuSeconds();
+    const auto before = CpuNanosecondsByThread();
     const auto start = Clock::now();
     Drain(seconds);
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    return 100.0 * (CpuSeconds() - before) / elapsed;
+    long long used_ns = 0;
+    for (const auto& [thread, now_ns] : CpuNanosecondsByThread()) {
+      const auto earlier = before.find(thread);
+      used_ns += now_ns - (earlier == before.end() ? 0 : earlier->second);
+    }
+    return 100.0 * static_cast<double>(used_ns) / 1e9 / elapsed;
   }
 
  private:

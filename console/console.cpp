@@ -16,8 +16,8 @@ void Require(bool condition, const char* message, const std::source_location& wh
 
 }  // namespace
 
-Console::Console(Backend& backend)
-    : backend_(backend), text_mode_40_(backend.StartsInTextMode40()) {}
+Console::Console(Io& io, Speaker& speaker, Clock& clock)
+    : io_(io), speaker_(speaker), clock_(clock), text_mode_40_(io.StartsInTextMode40()) {}
 
 void Console::SetTextMode() {
   if (text_mode_40_) {
@@ -135,14 +135,18 @@ std::string Console::ReadKey() {
   if (type_ahead_.empty()) {
     Present();
     arrived_.clear();
-    // The one place where a backend may sleep while the game polls: it
-    // blocks for input for at most kIdlePollWait and returns early when a
-    // key arrives, so the answer is that of a poll that does not wait, only
-    // later by less than anyone can notice. The first empty poll after a
-    // key does not sleep: the game draws what the key did after that poll.
-    const Nanoseconds deadline = just_read_a_key_ ? backend_.Now() : backend_.Now() + kIdlePollWait;
-    just_read_a_key_ = false;
-    backend_.WaitForInput(deadline, WaitReason::kPoll, arrived_);
+    // The one place where the console may sleep while the game polls. A
+    // poll loop that has gone round once with no key and no change to the
+    // screen does nothing else until a key comes, so its next poll waits
+    // for one: the answer is that of a poll that does not wait, only later.
+    // Any other poll only takes what has arrived, so that the game can show
+    // what it did first.
+    if (idle_poll_screen_ == screen_) {
+      io_.WaitForInput(std::nullopt, arrived_);
+    } else {
+      idle_poll_screen_ = screen_;
+      io_.WaitForInput(clock_.Now(), arrived_);
+    }
     Take(arrived_);
   }
   if (type_ahead_.empty()) {
@@ -150,7 +154,7 @@ std::string Console::ReadKey() {
   }
   std::string key = std::move(type_ahead_.front());
   type_ahead_.pop_front();
-  just_read_a_key_ = true;
+  idle_poll_screen_.reset();
   return key;
 }
 
@@ -158,14 +162,12 @@ void Console::WaitKey() {
   // Whatever has arrived already was typed before the wait began. It is
   // taken before the screen shows what the program waits for, so that a key
   // pressed once that is on the screen always counts.
-  arrived_.clear();
-  backend_.WaitForInput(backend_.Now(), WaitReason::kKey, arrived_);
-  Take(arrived_);
+  TakeWhatHasArrived();
   Present();
   bool pressed = false;
   while (!pressed) {
     arrived_.clear();
-    backend_.WaitForInput(std::nullopt, WaitReason::kKey, arrived_);
+    io_.WaitForInput(std::nullopt, arrived_);
     pressed = Take(arrived_);
   }
 }
@@ -176,17 +178,17 @@ void Console::Tone(int frequency_hz, int duration_ticks, Where where) {
   Require(duration_ticks >= 0, "negative tone duration", where);
   StopIfBreakPending();
   Present();
-  while (backend_.Now() < tone_end_) {
+  while (clock_.Now() < tone_end_) {
     arrived_.clear();
-    backend_.WaitForInput(tone_end_, WaitReason::kTime, arrived_);
+    io_.WaitForInput(tone_end_, arrived_);
     Take(arrived_);
   }
   StopIfBreakPending();
   const Nanoseconds duration = kClockTick * duration_ticks;
-  backend_.Speaker().Start(frequency_hz, duration);
+  speaker_.Start(frequency_hz, duration);
   // A tone that follows the one before at once starts where that one
   // ended, so that late wake-ups do not add up over a run of tones.
-  const Nanoseconds now = backend_.Now();
+  const Nanoseconds now = clock_.Now();
   const Nanoseconds start = now - tone_end_ <= kToneFollowsAtOnce ? tone_end_ : now;
   tone_end_ = start + duration;
 }
@@ -200,7 +202,7 @@ void Console::StopIfBreakPending() {
 }
 
 double Console::ClockSeconds() {
-  return backend_.SecondsSinceMidnight();
+  return clock_.SecondsSinceMidnight();
 }
 
 void Console::Randomize(double seed) {
@@ -222,18 +224,23 @@ void Console::EndProgram() {
 }
 
 void Console::Silence() {
-  backend_.Speaker().Silence();
+  speaker_.Silence();
 }
 
 void Console::DiscardTypeAhead() {
-  arrived_.clear();
-  backend_.WaitForInput(backend_.Now(), WaitReason::kKey, arrived_);
+  TakeWhatHasArrived();
   type_ahead_.clear();
   break_pending_ = false;
 }
 
+void Console::TakeWhatHasArrived() {
+  arrived_.clear();
+  io_.WaitForInput(clock_.Now(), arrived_);
+  Take(arrived_);
+}
+
 void Console::Present() {
-  backend_.Present(screen_);
+  io_.Present(screen_);
 }
 
 }  // namespace eir

@@ -1,18 +1,23 @@
 #pragma once
 // The one way the game reaches the text screen, keyboard, speaker and
 // clock. A pure model of the 40 x 25 text mode with its exact rules; a
-// backend shows it and feeds it input.
+// front end shows it and feeds it input.
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <random>
 #include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "console/backend.h"
+#include "console/clock.h"
+#include "console/input.h"
+#include "console/io.h"
+#include "console/keys.h"
 #include "console/screen.h"
+#include "console/speaker.h"
 
 namespace eir {
 
@@ -23,32 +28,12 @@ inline constexpr Nanoseconds kClockTick{54'945'055};
 // following it directly.
 inline constexpr Nanoseconds kToneFollowsAtOnce = std::chrono::milliseconds(5);
 
-// How long `ReadKey` may sleep in the backend while it has nothing to
-// return. A key, a break or a resize ends the sleep at once and nothing the
-// game shows depends on how often an empty poll comes back, so this only
-// sets how often an idle poll loop wakes up: each wake-up costs tens of
-// microseconds of CPU on a virtual machine, and 40 a second stay well under
-// a hundredth of a core.
-inline constexpr Nanoseconds kIdlePollWait = std::chrono::milliseconds(25);
-
-// Key strings as `ReadKey` returns them.
-namespace keys {
-inline const std::string kEnter = "\r";
-inline const std::string kEsc = "\x1b";
-inline std::string Extended(char scan_code) {
-  return std::string{'\0', scan_code};
-}
-inline const std::string kUp = Extended('H');
-inline const std::string kDown = Extended('P');
-inline const std::string kLeft = Extended('K');
-inline const std::string kRight = Extended('M');
-}  // namespace keys
-
 class Console {
  public:
   using Where = std::source_location;
 
-  explicit Console(Backend& backend);
+  // Built from its parts: the screen and keyboard, the speaker, the clock.
+  Console(Io& io, Speaker& speaker, Clock& clock);
 
   // Switches to 40 x 25 colour text, blank in light grey on black with the
   // cursor at (1, 1), unless the display is in that mode already.
@@ -96,14 +81,21 @@ class Console {
   // them was a key press.
   bool Take(const std::vector<InputEvent>& events);
   void StopIfBreakPending();
+  // Whatever has arrived by now, without waiting.
+  void TakeWhatHasArrived();
 
-  Backend& backend_;
+  Io& io_;
+  Speaker& speaker_;
+  Clock& clock_;
   Screen screen_;
   Attribute color_ = Attribute::Of(7, 0);
   bool text_mode_40_;
   std::deque<std::string> type_ahead_;
   bool break_pending_ = false;
-  bool just_read_a_key_ = false;
+  // The screen as the last `ReadKey` that found nothing left it, while no
+  // key has been read since: a poll loop that has gone round once without
+  // a key or a change.
+  std::optional<Screen> idle_poll_screen_;
   Nanoseconds tone_end_{0};
   std::mt19937_64 generator_;
   std::vector<InputEvent> arrived_;

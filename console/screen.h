@@ -1,6 +1,6 @@
 #pragma once
 // The 40 x 25 colour text screen as plain data: what the console model
-// writes and what a backend shows.
+// writes and what a front end shows.
 
 #include <array>
 #include <cstdint>

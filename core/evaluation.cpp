@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/cp866.h"
 #include "core/lines.h"
+#include "text/cp866.h"
 
 namespace eir {
 namespace {

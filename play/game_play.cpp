@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "console/cp866.h"
 #include "console/program_end.h"
 #include "core/evaluation.h"
 #include "core/pair_table.h"
 #include "core/reply.h"
 #include "screens/game_screen.h"
+#include "text/cp866.h"
 
 namespace eir {
 namespace {
@@ -26,16 +26,16 @@ int CellColumn(const GameState& state) {
 // Up, Down, Left and Right arrive as code 0 and a scan code; only the last
 // character is compared, so the capitals H, P, K and M move the cursor too.
 void MoveCursor(BoardCell& cursor, char last) {
-  if (last == 'H' && cursor.row != 1) {
+  if (last == scan::kUp && cursor.row != 1) {
     --cursor.row;
   }
-  if (last == 'P' && cursor.row != kBoardSize) {
+  if (last == scan::kDown && cursor.row != kBoardSize) {
     ++cursor.row;
   }
-  if (last == 'K' && cursor.column != 1) {
+  if (last == scan::kLeft && cursor.column != 1) {
     --cursor.column;
   }
-  if (last == 'M' && cursor.column != kBoardSize) {
+  if (last == scan::kRight && cursor.column != kBoardSize) {
     ++cursor.column;
   }
 }

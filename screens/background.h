@@ -4,8 +4,6 @@
 
 namespace eir {
 
-inline constexpr std::uint8_t kBackgroundCode = 206;  // ╬
-
 // Fills rows 1..24 with ╬ in blue on black, from wherever the cursor
 // stands. Deliberately no positioning first: 1000 one-character writes
 // wrap and scroll the window so that, starting in column 1 of any row of

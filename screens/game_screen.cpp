@@ -1,8 +1,9 @@
 #include "screens/game_screen.h"
 
-#include "console/cp866.h"
 #include "screens/background.h"
 #include "screens/banner.h"
+#include "text/cp866.h"
+#include "text/glyphs.h"
 
 namespace eir {
 namespace {
@@ -13,23 +14,19 @@ constexpr Text<11> kLegendEnter = "     Enter "_cp866;
 constexpr Text<11> kLegendBlank = "           "_cp866;
 constexpr Text<11> kLegendEsc = "     Esc   "_cp866;
 
-void One(Console& console, std::uint8_t code) {
-  console.Write(Repeat(code, 1));
-}
-
 // A shaded box: ░ border, ▓ inside, from `top` to `bottom` at `column`.
 void DrawShadedBox(Console& console, int top, int bottom, int column, int width) {
   const auto inside = static_cast<std::size_t>(width - 2);
   console.Locate(top, column);
-  console.WriteLine(Repeat(176, static_cast<std::size_t>(width)));
+  console.WriteLine(Repeat(glyph::kLightShade, static_cast<std::size_t>(width)));
   for (int row = top + 1; row < bottom; ++row) {
     console.Locate(row, column);
-    One(console, 176);
-    console.Write(Repeat(178, inside));
-    console.WriteLine(Repeat(176, 1));
+    console.Write(Repeat(glyph::kLightShade, 1));
+    console.Write(Repeat(glyph::kDarkShade, inside));
+    console.WriteLine(Repeat(glyph::kLightShade, 1));
   }
   console.Locate(bottom, column);
-  console.WriteLine(Repeat(176, static_cast<std::size_t>(width)));
+  console.WriteLine(Repeat(glyph::kLightShade, static_cast<std::size_t>(width)));
 }
 
 // One line of the board frame: the left edge, eight pairs of a fill and a
@@ -37,10 +34,10 @@ void DrawShadedBox(Console& console, int top, int bottom, int column, int width)
 void DrawFrameLine(Console& console, int row, std::uint8_t left, std::uint8_t fill,
                    std::uint8_t joint, std::uint8_t right) {
   console.Locate(row, 17);
-  One(console, left);
+  console.Write(Repeat(left, 1));
   for (int i = 0; i < 8; ++i) {
-    One(console, fill);
-    One(console, joint);
+    console.Write(Repeat(fill, 1));
+    console.Write(Repeat(joint, 1));
   }
   console.Locate(row, 33);
   console.WriteLine(Repeat(right, 1));
@@ -48,13 +45,20 @@ void DrawFrameLine(Console& console, int row, std::uint8_t left, std::uint8_t fi
 
 void DrawBoardFrame(Console& console) {
   console.SetColor(11, 1);
-  DrawFrameLine(console, 4, 201, 205, 209, 187);  // ╔═╤ … ╗
+  using namespace glyph;
+  // ╔═╤ … ╗
+  DrawFrameLine(console, 4, kDoubleTopLeft, kDoubleHorizontal, kDoubleHorizontalSingleDown,
+                kDoubleTopRight);
   for (int row = 5; row <= 19; row += 2) {
-    DrawFrameLine(console, row, 186, 32, 179, 186);       // ║ │ … ║
-    DrawFrameLine(console, row + 1, 199, 196, 197, 182);  // ╟─┼ … ╢
+    // ║ │ … ║
+    DrawFrameLine(console, row, kDoubleVertical, kBlank, kLightVertical, kDoubleVertical);
+    // ╟─┼ … ╢
+    DrawFrameLine(console, row + 1, kDoubleVerticalSingleRight, kLightHorizontal, kLightCross,
+                  kDoubleVerticalSingleLeft);
   }
-  // Replaces the separator that the last pass drew on row 20.
-  DrawFrameLine(console, 20, 200, 205, 207, 188);  // ╚═╧ … ╝
+  // ╚═╧ … ╝, over the separator that the last pass drew on row 20.
+  DrawFrameLine(console, 20, kDoubleBottomLeft, kDoubleHorizontal, kDoubleHorizontalSingleUp,
+                kDoubleBottomRight);
 }
 
 void DrawKeyLegend(Console& console) {
@@ -67,30 +71,30 @@ void DrawKeyLegend(Console& console) {
   console.WriteLine(kLegendEsc);
   // Stored after the legend lines, which would blank them; they keep the
   // legend's colour.
-  console.PokeChar(19, 5, 24);   // ↑
-  console.PokeChar(20, 4, 27);   // ←
-  console.PokeChar(20, 5, 254);  // ■
-  console.PokeChar(20, 6, 26);   // →
-  console.PokeChar(21, 5, 25);   // ↓
+  console.PokeChar(19, 5, glyph::kArrowUp);
+  console.PokeChar(20, 4, glyph::kArrowLeft);
+  console.PokeChar(20, 5, glyph::kSquare);
+  console.PokeChar(20, 6, glyph::kArrowRight);
+  console.PokeChar(21, 5, glyph::kArrowDown);
 }
 
 void DrawResultBox(Console& console, std::string_view message) {
   console.SetColor(4, 2);
   console.Locate(10, 2);
-  console.WriteLine(Repeat(219, 16));
+  console.WriteLine(Repeat(glyph::kFullBlock, 16));
   for (int row = 11; row <= 13; ++row) {
     console.Locate(row, 2);
     console.SetColor(4, 2);
-    One(console, 219);
-    console.Write(Repeat(32, 14));
-    console.WriteLine(Repeat(219, 1));
+    console.Write(Repeat(glyph::kFullBlock, 1));
+    console.Write(Repeat(glyph::kBlank, 14));
+    console.WriteLine(Repeat(glyph::kFullBlock, 1));
     console.Locate(row, 3);
     console.SetColor(0, 0);
-    console.WriteLine(Repeat(32, 14));
+    console.WriteLine(Repeat(glyph::kBlank, 14));
   }
   console.SetColor(4, 2);
   console.Locate(14, 2);
-  console.WriteLine(Repeat(219, 16));
+  console.WriteLine(Repeat(glyph::kFullBlock, 16));
   console.SetColor(15, 0);
   console.Locate(12, 4);
   console.WriteLine(message);

@@ -3,8 +3,9 @@
 #include <array>
 #include <string_view>
 
-#include "console/cp866.h"
 #include "screens/background.h"
+#include "text/cp866.h"
+#include "text/glyphs.h"
 
 namespace eir {
 
@@ -25,19 +26,19 @@ void InfoScreen(Console& console) {
 
   console.SetColor(10, 2);
   console.Locate(2, 1);
-  console.WriteLine(Repeat(176, 40));
-  console.WriteLine(Repeat(177, 40));
-  console.WriteLine(Repeat(178, 40));
-  console.WriteLine(Repeat(178, 40));
+  console.WriteLine(Repeat(glyph::kLightShade, 40));
+  console.WriteLine(Repeat(glyph::kMediumShade, 40));
+  console.WriteLine(Repeat(glyph::kDarkShade, 40));
+  console.WriteLine(Repeat(glyph::kDarkShade, 40));
 
   for (int row = 5; row <= 20; ++row) {
     console.SetColor(15, 2);
     console.Locate(row, 6);
     console.WriteLine(lines[static_cast<std::size_t>(row - 5)]);
     console.SetColor(10, 2);
-    console.WriteLine(Repeat(178, 40));
-    console.WriteLine(Repeat(177, 40));
-    console.WriteLine(Repeat(176, 40));
+    console.WriteLine(Repeat(glyph::kDarkShade, 40));
+    console.WriteLine(Repeat(glyph::kMediumShade, 40));
+    console.WriteLine(Repeat(glyph::kLightShade, 40));
     // The tone paces the unrolling: it waits for the previous one to end.
     console.Tone(40, 1);
   }

@@ -3,10 +3,11 @@
 #include <array>
 #include <string>
 
-#include "console/cp866.h"
 #include "screens/background.h"
 #include "screens/banner.h"
 #include "screens/info_screen.h"
+#include "text/cp866.h"
+#include "text/glyphs.h"
 
 namespace eir {
 namespace {
@@ -23,9 +24,9 @@ constexpr int ItemRow(int item) {
 // ░ × 4, ▒ × 32, ░ × 4, with no line end: a full row leaves the next
 // write at the start of the next one.
 void WriteBannerEdgeRow(Console& console) {
-  console.Write(Repeat(176, 4));
-  console.Write(Repeat(177, 32));
-  console.Write(Repeat(176, 4));
+  console.Write(Repeat(glyph::kLightShade, 4));
+  console.Write(Repeat(glyph::kMediumShade, 32));
+  console.Write(Repeat(glyph::kLightShade, 4));
 }
 
 void DrawTitleScreen(Console& console, const std::array<Text<10>, 3>& items) {
@@ -34,17 +35,17 @@ void DrawTitleScreen(Console& console, const std::array<Text<10>, 3>& items) {
 
   console.SetColor(10, 2);
   console.Locate(1, 1);
-  console.WriteLine(Repeat(176, 40));
+  console.WriteLine(Repeat(glyph::kLightShade, 40));
   WriteBannerEdgeRow(console);
   for (int i = 0; i < 3; ++i) {
-    console.Write(Repeat(176, 4));
-    console.Write(Repeat(177, 4));
-    console.Write(Repeat(178, 24));
-    console.Write(Repeat(177, 4));
-    console.WriteLine(Repeat(176, 4));
+    console.Write(Repeat(glyph::kLightShade, 4));
+    console.Write(Repeat(glyph::kMediumShade, 4));
+    console.Write(Repeat(glyph::kDarkShade, 24));
+    console.Write(Repeat(glyph::kMediumShade, 4));
+    console.WriteLine(Repeat(glyph::kLightShade, 4));
   }
   WriteBannerEdgeRow(console);
-  console.WriteLine(Repeat(176, 40));
+  console.WriteLine(Repeat(glyph::kLightShade, 40));
 
   console.SetColor(14, 1);
   console.Locate(4, 11);
@@ -52,25 +53,25 @@ void DrawTitleScreen(Console& console, const std::array<Text<10>, 3>& items) {
 
   console.SetColor(10, 2);
   console.Locate(9, 6);
-  console.WriteLine(Repeat(176, 30));
+  console.WriteLine(Repeat(glyph::kLightShade, 30));
   console.Locate(10, 6);
-  console.Write(Repeat(176, 1));
-  console.Write(Repeat(177, 28));
-  console.WriteLine(Repeat(176, 1));
+  console.Write(Repeat(glyph::kLightShade, 1));
+  console.Write(Repeat(glyph::kMediumShade, 28));
+  console.WriteLine(Repeat(glyph::kLightShade, 1));
   for (int row = 11; row <= 19; ++row) {
     console.Locate(row, 6);
-    console.Write(Repeat(176, 1));
-    console.Write(Repeat(177, 1));
-    console.Write(Repeat(178, 26));
-    console.Write(Repeat(177, 1));
-    console.WriteLine(Repeat(176, 1));
+    console.Write(Repeat(glyph::kLightShade, 1));
+    console.Write(Repeat(glyph::kMediumShade, 1));
+    console.Write(Repeat(glyph::kDarkShade, 26));
+    console.Write(Repeat(glyph::kMediumShade, 1));
+    console.WriteLine(Repeat(glyph::kLightShade, 1));
   }
   console.Locate(20, 6);
-  console.Write(Repeat(176, 1));
-  console.Write(Repeat(177, 28));
-  console.WriteLine(Repeat(176, 1));
+  console.Write(Repeat(glyph::kLightShade, 1));
+  console.Write(Repeat(glyph::kMediumShade, 28));
+  console.WriteLine(Repeat(glyph::kLightShade, 1));
   console.Locate(21, 6);
-  console.WriteLine(Repeat(176, 30));
+  console.WriteLine(Repeat(glyph::kLightShade, 30));
 
   console.SetColor(15, 1);
   for (int item = 1; item <= 3; ++item) {
@@ -84,9 +85,9 @@ void DrawTitleScreen(Console& console, const std::array<Text<10>, 3>& items) {
 void DrawMarker(Console& console, int selected, int previous) {
   console.SetColor(30, 1);
   console.Locate(ItemRow(selected), 13);
-  console.Write(Repeat(17, 1));      // ◄
-  console.Write(Repeat(4, 1));       // ♦
-  console.WriteLine(Repeat(16, 1));  // ►
+  console.Write(Repeat(glyph::kPointerLeft, 1));       // ◄
+  console.Write(Repeat(glyph::kDiamond, 1));           // ♦
+  console.WriteLine(Repeat(glyph::kPointerRight, 1));  // ►
   console.Locate(ItemRow(previous), 13);
   console.WriteLine("   ");
 }
@@ -107,12 +108,12 @@ void RunMenuLoop(Console& console, int& selected, int& previous) {
     DrawMarker(console, selected, previous);
     key = PollForKey(console);
     const char last = key.back();
-    if (last == 'H' && selected != 1) {
+    if (last == scan::kUp && selected != 1) {
       previous = selected;
       --selected;
       console.Tone(40, 1);
     }
-    if (last == 'P' && selected != 3) {
+    if (last == scan::kDown && selected != 3) {
       previous = selected;
       ++selected;
       console.Tone(40, 1);

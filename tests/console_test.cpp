@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "console/cp866.h"
-#include "console/headless.h"
 #include "console/program_end.h"
 #include "console/run_program.h"
-#include "console/screen_dump.h"
+#include "support/headless.h"
+#include "support/screen_dump.h"
+#include "text/cp866.h"
 
 namespace eir {
 namespace {
@@ -34,7 +34,7 @@ class ConsoleTest : public ::testing::Test {
   Attribute At(int row, int column) const { return console.screen().at(row, column).attribute; }
 
   HeadlessBackend backend;
-  Console console{backend};
+  Console console{backend.io(), backend.speaker(), backend.clock()};
 };
 
 TEST_F(ConsoleTest, SetTextModeBlanksOnlyWhenTheModeChanges) {
@@ -184,7 +184,7 @@ TEST_F(ConsoleTest, PokeCharChangesOnlyTheCharacter) {
   EXPECT_EQ(console.color(), Attribute::Of(2, 0));
 }
 
-TEST_F(ConsoleTest, ReadKeyNeverWaitsAndTakesKeysInOrder) {
+TEST_F(ConsoleTest, ReadKeyTakesKeysInOrderAndWaitsOnlyWhenThePollLoopIsIdle) {
   backend.PressAt(milliseconds(100), "a");
   backend.Press(keys::kUp);
   std::string first;
@@ -193,33 +193,33 @@ TEST_F(ConsoleTest, ReadKeyNeverWaitsAndTakesKeysInOrder) {
     ++empty_polls;
   }
   EXPECT_EQ(first, "a");
-  EXPECT_GT(empty_polls, 0);
-  // The fake clock moved only by the idle waits of the polls.
+  // The first poll only looks; the second, with nothing changed since,
+  // waits for the key.
+  EXPECT_EQ(empty_polls, 1);
   EXPECT_EQ(backend.Now(), milliseconds(100));
   EXPECT_EQ(console.ReadKey(), keys::kUp);
-  // The first empty poll after a key does not sleep; later ones may.
+  // The first empty poll after a key only looks, so that the game can
+  // show what the key did before anything waits.
   EXPECT_EQ(console.ReadKey(), "");
   EXPECT_EQ(backend.Now(), milliseconds(100));
-  // With no key left in the script, one more empty poll, then the run ends.
+  // So does a poll after the screen changed.
+  console.Locate(5, 18, 1, 0, 31);
   EXPECT_EQ(console.ReadKey(), "");
-  EXPECT_EQ(backend.Now(), milliseconds(100) + kIdlePollWait);
+  // With nothing new since, the next one waits: the script has no key left.
   EXPECT_THROW(console.ReadKey(), ScriptExhausted);
 }
 
 // Someone who presses a key the moment the screen changes: on a real
 // terminal the key can arrive before the program reaches its wait.
-class QuickTypist final : public Backend {
+class QuickTypist final : public Io {
  public:
-  Nanoseconds Now() override { return Nanoseconds{0}; }
-  double SecondsSinceMidnight() override { return 0; }
   void Present(const Screen& screen) override {
     if (screen != seen_) {
       seen_ = screen;
       typed_ = true;
     }
   }
-  void WaitForInput(std::optional<Nanoseconds> deadline, WaitReason /*reason*/,
-                    std::vector<InputEvent>& events) override {
+  void WaitForInput(std::optional<Nanoseconds> deadline, std::vector<InputEvent>& events) override {
     if (typed_) {
       typed_ = false;
       events.push_back({InputEvent::Kind::kKey, "y"});
@@ -227,17 +227,16 @@ class QuickTypist final : public Backend {
       throw ScriptExhausted{};  // the key was lost: the wait would last for ever
     }
   }
-  SpeakerSink& Speaker() override { return speaker_; }
 
  private:
   Screen seen_;
   bool typed_ = false;
-  SilentSpeaker speaker_;
 };
 
 TEST(WaitKeyPrompt, AKeyTypedAsSoonAsThePromptShowsEndsTheWait) {
   QuickTypist typist;
-  Console console(typist);
+  HeadlessBackend parts;
+  Console console(typist, parts.speaker(), parts.clock());
   console.SetTextMode();
   console.Write("Hit any key to return to system");
   EXPECT_NO_THROW(console.WaitKey());

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/cp866.h"
-#include "console/headless.h"
 #include "core/board.h"
 #include "core/evaluation.h"
 #include "core/lines.h"
 #include "core/pair_table.h"
 #include "core/reply.h"
+#include "support/headless.h"
+#include "text/cp866.h"
 
 namespace eir {
 namespace {
@@ -110,7 +110,7 @@ TEST(PairTable, StepCountRoundsHalvesToEven) {
 
 TEST(PairTable, ShufflesOfSuccessiveGamesComposeAndKeepThePairing) {
   HeadlessBackend backend;
-  Console console(backend);
+  Console console(backend.io(), backend.speaker(), backend.clock());
   PairTable os;
   LoadPairTable(os);
   EXPECT_EQ(os, kInitialPairTable);
@@ -286,7 +286,7 @@ TEST(Reply, WithoutAnEmptyPartnerTheAnswerIsStillAnEmptyCell) {
 TEST(Reply, RandomGamesAlwaysEndInAMate) {
   std::mt19937 random(20261220);
   HeadlessBackend backend;
-  Console console(backend);
+  Console console(backend.io(), backend.speaker(), backend.clock());
   PairTable os;
   LoadPairTable(os);
   std::map<Outcome, int> seen;

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/headless.h"
 #include "console/run_program.h"
 #include "core/pair_table.h"
 #include "play/game_play.h"
 #include "play/game_state.h"
 #include "play/program_cycle.h"
-#include "screen_test_support.h"
+#include "support/headless.h"
+#include "support/screen_test_support.h"
 
 namespace eir {
 namespace {
@@ -116,7 +116,7 @@ struct Runner {
   }
 
   HeadlessBackend backend;
-  Console console{backend};
+  Console console{backend.io(), backend.speaker(), backend.clock()};
   std::mt19937 random_;
   std::vector<Result> results_;
 };
@@ -310,8 +310,8 @@ class GamePlayTest : public ProgramTest {
   // The table as the shuffle at the current clock will leave it.
   PairTable ExpectedShuffle(const PairTable& before) {
     HeadlessBackend other;
-    Console reference(other);
-    reference.Randomize(backend.SecondsSinceMidnight());
+    Console reference(other.io(), other.speaker(), other.clock());
+    reference.Randomize(backend.clock().SecondsSinceMidnight());
     PairTable expected = before;
     ApplyShuffleSteps(expected, ShuffleStepCount(reference.Random()));
     return expected;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "console/headless.h"
-#include "screen_test_support.h"
 #include "screens/game_screen.h"
 #include "screens/info_screen.h"
 #include "screens/title_menu.h"
+#include "support/headless.h"
+#include "support/screen_test_support.h"
 
 namespace eir {
 namespace {
@@ -29,7 +29,7 @@ class ScreensTest : public ::testing::Test {
   }
 
   HeadlessBackend backend;
-  Console console{backend};
+  Console console{backend.io(), backend.speaker(), backend.clock()};
 };
 
 class TitleStartRow : public ScreensTest, public ::testing::WithParamInterface<int> {};
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, TitleStartRow, ::testing::Values(1, 14, 16, 18, 2
 
 TEST_F(ScreensTest, TitleScreenOnAScreenAlreadyInTextModeKeepsRow25) {
   backend.StartInTextMode40(true);
-  Console already(backend);
+  Console already(backend.io(), backend.speaker(), backend.clock());
   already.SetColor(2, 0);
   already.Locate(25, 1);
   already.Write("kept");

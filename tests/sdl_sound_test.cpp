@@ -10,34 +10,30 @@
 #include "console/console.h"
 #include "console/program_end.h"
 #include "console/sound/sdl_speaker.h"
-#include "sound_analysis.h"
+#include "support/sound_analysis.h"
 
 namespace eir {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 using testing::FindSounds;
 using testing::Milliseconds;
 
 // The console's pacing on the real clock, with no screen and no keys.
-class RealClockBackend final : public Backend {
+class SleepingIo final : public Io {
  public:
-  explicit RealClockBackend(SpeakerSink& speaker) : speaker_(speaker) {}
-  Nanoseconds Now() override { return Clock::now() - start_; }
-  double SecondsSinceMidnight() override { return 0; }
+  explicit SleepingIo(SystemClock& clock) : clock_(clock) {}
   void Present(const Screen& /*screen*/) override {}
-  void WaitForInput(std::optional<Nanoseconds> deadline, WaitReason /*reason*/,
+  void WaitForInput(std::optional<Nanoseconds> deadline,
                     std::vector<InputEvent>& /*events*/) override {
     if (!deadline) {
       throw Fault("no keys here");
     }
-    std::this_thread::sleep_until(start_ + *deadline);
+    std::this_thread::sleep_for(*deadline - clock_.Now());
   }
-  SpeakerSink& Speaker() override { return speaker_; }
 
  private:
-  SpeakerSink& speaker_;
-  Clock::time_point start_ = Clock::now();
+  SystemClock& clock_;
 };
 
 double TicksMs(int ticks) {
@@ -69,8 +65,9 @@ TEST(SdlSpeaker, ThroughTheFileDriverEveryToneHasItsFrequencyAndLength) {
   {
     SdlSpeaker speaker;
     ASSERT_TRUE(speaker.WaitUntilOpen()) << speaker.Problem().value_or("");
-    RealClockBackend backend(speaker);
-    Console console(backend);
+    SystemClock clock;
+    SleepingIo io(clock);
+    Console console(io, speaker, clock);
     PlayTheGamesTones(console);
     ASSERT_TRUE(speaker.LastStartDelay().has_value());
     EXPECT_LT(speaker.LastStartDelay()->count() + speaker.DeviceBufferDuration().count(),
@@ -137,14 +134,16 @@ TEST(SdlSpeaker, WithoutAUsableDriverTheTonesKeepTheirPacing) {
   EXPECT_FALSE(speaker.WaitUntilOpen());
   ASSERT_TRUE(speaker.Problem().has_value());
   EXPECT_NE(speaker.Problem()->find("no sound"), std::string::npos);
-  RealClockBackend backend(speaker);
-  Console console(backend);
-  const auto start = Clock::now();
+  SystemClock clock;
+  SleepingIo io(clock);
+  Console console(io, speaker, clock);
+  const auto start = SteadyClock::now();
   for (int line = 0; line < 16; ++line) {
     console.Tone(40, 1);
   }
   // The 16th tone starts 15 ticks after the first.
-  const double elapsed_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  const double elapsed_ms =
+      std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
   EXPECT_NEAR(elapsed_ms, TicksMs(15), 5.0);
 }
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "sound_analysis.h"
+#include "support/sound_analysis.h"
 
 namespace eir {
 namespace {

@@ -1,9 +1,12 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
+#include "console/terminal/colours.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/layout.h"
-#include "console/terminal/palette.h"
 
 namespace eir {
 namespace {
@@ -58,6 +61,59 @@ TEST(Palette, TextModeColoursInEachTerminalPalette) {
   const int ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
   for (int colour = 0; colour < 16; ++colour) {
     EXPECT_EQ(AnsiColourOf(colour), ansi[colour]) << colour;
+  }
+}
+
+TEST(Palette, TheColourModeFollowsWhatTheTerminalHas) {
+  const struct {
+    bool has_colours;
+    int colours, pairs;
+    ColourMode mode;
+  } cases[] = {
+      {true, 256, 65536, ColourMode::k256},  {true, 256, 64, ColourMode::kEight},
+      {true, 16, 256, ColourMode::kSixteen}, {true, 8, 64, ColourMode::kEight},
+      {true, 8, 63, ColourMode::kNone},      {false, 256, 65536, ColourMode::kNone},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChooseColourMode(c.has_colours, c.colours, c.pairs), c.mode)
+        << c.colours << " colours, " << c.pairs << " pairs";
+  }
+}
+
+TEST(Palette, EightColourTerminalsFitInSixtyFourPairsWithBoldForBright) {
+  const std::vector<PairDefinition> pairs = PairsToDefine(ColourMode::kEight);
+  std::set<short> numbers;
+  for (const PairDefinition& pair : pairs) {
+    EXPECT_GT(pair.pair, 0);  // pair 0 is the terminal's own
+    EXPECT_LT(pair.pair, 64);
+    numbers.insert(pair.pair);
+  }
+  EXPECT_EQ(numbers.size(), pairs.size());
+  // Light green on green is green on green, bold; black on black is pair 0.
+  const CellStyle light_green = StyleOf(ColourMode::kEight, Attribute::Of(10, 2));
+  const CellStyle green = StyleOf(ColourMode::kEight, Attribute::Of(2, 2));
+  EXPECT_EQ(light_green.pair, green.pair);
+  EXPECT_TRUE(light_green.bold);
+  EXPECT_FALSE(green.bold);
+  EXPECT_EQ(StyleOf(ColourMode::kEight, Attribute::Of(0, 0)).pair, 0);
+  // Blinking changes no colour.
+  EXPECT_EQ(StyleOf(ColourMode::kEight, Attribute::Of(30, 1)),
+            StyleOf(ColourMode::kEight, Attribute::Of(14, 1)));
+  // Without colours, a dark-on-light cell is drawn reversed.
+  EXPECT_TRUE(StyleOf(ColourMode::kNone, Attribute::Of(1, 7)).reverse);
+  EXPECT_FALSE(StyleOf(ColourMode::kNone, Attribute::Of(15, 1)).reverse);
+}
+
+TEST(Palette, EveryPairOfTheRicherModesHasItsOwnNumber) {
+  for (const ColourMode mode : {ColourMode::kSixteen, ColourMode::k256}) {
+    const std::vector<PairDefinition> pairs = PairsToDefine(mode);
+    EXPECT_EQ(pairs.size(), 128U);
+    const CellStyle style = StyleOf(mode, Attribute::Of(11, 1));
+    const auto defined = std::find_if(
+        pairs.begin(), pairs.end(), [&](const PairDefinition& p) { return p.pair == style.pair; });
+    ASSERT_NE(defined, pairs.end());
+    EXPECT_EQ(defined->foreground,
+              mode == ColourMode::k256 ? Nearest256(kTextModeColours[11]) : AnsiColourOf(11));
   }
 }
 

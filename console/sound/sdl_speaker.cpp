@@ -39,6 +39,7 @@ void SdlSpeaker::Open() {
     const std::lock_guard lock(mutex_);
     problem_ = std::string("no sound: ") + SDL_GetError();
     opened_ = true;
+    opening_done_.set_value();
     return;
   }
   SDL_AudioSpec wanted{};
@@ -69,12 +70,11 @@ void SdlSpeaker::Open() {
     SDL_PauseAudioDevice(device_, 0);
   }
   opened_ = true;
+  opening_done_.set_value();
 }
 
 bool SdlSpeaker::WaitUntilOpen() {
-  while (!opened_) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  opening_.wait();
   const std::lock_guard lock(mutex_);
   return synth_.has_value();
 }

@@ -5,17 +5,18 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
-#include "console/backend.h"
 #include "console/sound/square_wave.h"
+#include "console/speaker.h"
 
 namespace eir {
 
-class SdlSpeaker final : public SpeakerSink {
+class SdlSpeaker final : public Speaker {
  public:
   // Opens the device in the background, so that the first screen does not
   // wait for it; tones asked for before it is open are not heard.
@@ -45,6 +46,8 @@ class SdlSpeaker final : public SpeakerSink {
   bool DeviceUsable();
 
   std::atomic<bool> opened_{false};
+  std::promise<void> opening_done_;
+  std::shared_future<void> opening_{opening_done_.get_future().share()};
   std::mutex mutex_;  // guards everything below, shared with the audio callback
   std::optional<SquareWaveSynth> synth_;
   std::uint32_t device_ = 0;

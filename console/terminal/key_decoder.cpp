@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "console/cp866.h"
+#include "console/keys.h"
+#include "text/cp866.h"
 
 namespace eir {
 namespace {
@@ -13,45 +14,44 @@ DecodedKey Key(std::string key) {
   return {DecodedKey::Action::kInput, InputEvent{InputEvent::Kind::kKey, std::move(key)}};
 }
 
-DecodedKey Extended(int scan_code) {
-  return Key(std::string{'\0', static_cast<char>(scan_code)});
+DecodedKey Extended(char scan_code) {
+  return Key(keys::Extended(scan_code));
 }
 
-// PC scan codes of the extended keys.
 DecodedKey DecodeFunctionKey(std::uint32_t code) {
   const int key = static_cast<int>(code);
   if (key >= KEY_F(1) && key <= KEY_F(10)) {
-    return Extended(59 + key - KEY_F(1));  // F1 is 59 ";"
+    return Extended(static_cast<char>(scan::kF1 + key - KEY_F(1)));
   }
   switch (key) {
     case KEY_UP:
-      return Extended(72);
+      return Extended(scan::kUp);
     case KEY_DOWN:
-      return Extended(80);
+      return Extended(scan::kDown);
     case KEY_LEFT:
-      return Extended(75);
+      return Extended(scan::kLeft);
     case KEY_RIGHT:
-      return Extended(77);
+      return Extended(scan::kRight);
     case KEY_HOME:
-      return Extended(71);
+      return Extended(scan::kHome);
     case KEY_END:
-      return Extended(79);
+      return Extended(scan::kEnd);
     case KEY_PPAGE:
-      return Extended(73);
+      return Extended(scan::kPageUp);
     case KEY_NPAGE:
-      return Extended(81);
+      return Extended(scan::kPageDown);
     case KEY_IC:
-      return Extended(82);
+      return Extended(scan::kInsert);
     case KEY_DC:
-      return Extended(83);
+      return Extended(scan::kDelete);
     case KEY_F(11):
-      return Extended(133);
+      return Extended(scan::kF11);
     case KEY_F(12):
-      return Extended(134);
+      return Extended(scan::kF12);
     case KEY_ENTER:
-      return Key("\r");
+      return Key(keys::kEnter);
     case KEY_BACKSPACE:
-      return Key("\b");
+      return Key(keys::kBackspace);
     case KEY_RESIZE:
       return {DecodedKey::Action::kResize, {}};
     default:
@@ -72,14 +72,14 @@ DecodedKey DecodeKey(bool function_key, std::uint32_t code) {
       return {DecodedKey::Action::kSuspend, {}};
     case '\r':
     case '\n':
-      return Key("\r");
+      return Key(keys::kEnter);
     case 27:
-      return Key("\x1b");
+      return Key(keys::kEsc);
     case 8:
     case 127:
-      return Key("\b");
+      return Key(keys::kBackspace);
     case '\t':
-      return Key("\t");
+      return Key(keys::kTab);
     default:
       break;
   }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/backend.h"
+#include "console/input.h"
 
 namespace eir {
 

@@ -1,7 +1,7 @@
 #include "console/terminal/layout.h"
 
-#include "console/cp866.h"
 #include "console/screen.h"
+#include "text/cp866.h"
 
 namespace eir {
 

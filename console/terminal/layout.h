@@ -12,6 +12,7 @@ struct TerminalLayout {
   int rows_shown = 25;  // 24 in a 24-row terminal: no screen writes row 25
   int left = 0;         // terminal column of cell column 1, from 0
   int top = 0;          // terminal row of cell row 1, from 0
+  bool operator==(const TerminalLayout&) const = default;
 };
 
 TerminalLayout LayoutFor(int terminal_columns, int terminal_rows);

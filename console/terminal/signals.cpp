@@ -110,10 +110,13 @@ int SignalWatch::wake_fd() const {
   return handler_state.pipe_read;
 }
 
-int SignalWatch::TakeEndingSignal() {
+void SignalWatch::DrainWakeups() {
   char buffer[64];
   while (read(handler_state.pipe_read, buffer, sizeof buffer) > 0) {
   }
+}
+
+int SignalWatch::EndingSignal() const {
   return handler_state.ending_signal;
 }
 

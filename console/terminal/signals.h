@@ -1,6 +1,6 @@
 #pragma once
 // The process's signals while the game owns the terminal. Handlers only
-// record what arrived and wake the input wait through a pipe; the backend
+// record what arrived and wake the input wait through a pipe; the event loop
 // acts on it in the normal flow of the program.
 
 #include <string_view>
@@ -19,9 +19,11 @@ class SignalWatch {
 
   // Readable when a signal has arrived.
   int wake_fd() const;
-  // Empties the pipe. Returns the number of the signal that ends the
-  // program (SIGTERM, SIGHUP, SIGQUIT), or 0.
-  int TakeEndingSignal();
+  // Empties the pipe, so that it is readable again only for the next signal.
+  void DrainWakeups();
+  // The number of the signal that ends the program (SIGTERM, SIGHUP,
+  // SIGQUIT) once one has arrived, or 0.
+  int EndingSignal() const;
   // True once per SIGINT.
   bool TakeInterrupt();
   // True once after one or more SIGWINCH.

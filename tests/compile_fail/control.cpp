@@ -1,5 +1,5 @@
 // Compiles: the texts of the two failing files, put right.
-#include "console/cp866.h"
+#include "text/cp866.h"
 
 using eir::operator""_cp866;
 

@@ -1,5 +1,5 @@
 // Must not compile: the euro sign is not in code page 866.
-#include "console/cp866.h"
+#include "text/cp866.h"
 
 using eir::operator""_cp866;
 

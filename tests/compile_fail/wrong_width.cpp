@@ -1,5 +1,5 @@
 // Must not compile: an 11-character text where 12 are required.
-#include "console/cp866.h"
+#include "text/cp866.h"
 
 using eir::operator""_cp866;
 

@@ -1,6 +1,6 @@
 #include "tmux_session.h"
 
-#include "console/cp866.h"
+#include "text/cp866.h"
 
 #include <unistd.h>
 

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "console/screen.h"
-#include "console/terminal/palette.h"
+#include "console/terminal/colours.h"
 #include "tmux_session.h"
 
 namespace eir::e2e {

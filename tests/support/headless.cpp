@@ -1,4 +1,4 @@
-#include "console/headless.h"
+#include "support/headless.h"
 
 #include <chrono>
 
@@ -24,42 +24,39 @@ HeadlessBackend& HeadlessBackend::PressBreak(Arrival arrival) {
   return *this;
 }
 
-double HeadlessBackend::SecondsSinceMidnight() {
-  return time_of_day_at_start_ + std::chrono::duration<double>(now_).count();
+double HeadlessBackend::FakeClock::SecondsSinceMidnight() {
+  return backend_.time_of_day_at_start_ + std::chrono::duration<double>(backend_.now_).count();
 }
 
-// The tests read the console's own screen.
-void HeadlessBackend::Present(const Screen& /*screen*/) {}
-
-bool HeadlessBackend::ArrivesNow(const Scripted& next, WaitReason reason) const {
+bool HeadlessBackend::ArrivesNow(const Scripted& next, Wait wait) const {
   switch (next.arrival) {
     case Arrival::kNextKeyWait:
-      return reason != WaitReason::kTime;
+      return wait == Wait::kForKey;
     case Arrival::kNextToneWait:
-      return reason == WaitReason::kTime;
+      return wait == Wait::kUntilTime;
     case Arrival::kAtTime:
       return next.time <= now_;
   }
   return false;
 }
 
-void HeadlessBackend::WaitForInput(std::optional<Nanoseconds> deadline, WaitReason reason,
+void HeadlessBackend::WaitForInput(std::optional<Nanoseconds> deadline,
                                    std::vector<InputEvent>& events) {
-  const bool collect_only = deadline && *deadline <= now_;
-  if (!collect_only && reason != WaitReason::kTime && script_.empty() && player_) {
+  const Wait wait = !deadline           ? Wait::kForKey
+                    : *deadline <= now_ ? Wait::kCollectOnly
+                                        : Wait::kUntilTime;
+  if (wait == Wait::kForKey && script_.empty() && player_) {
     player_();
   }
-  if (!collect_only && !script_.empty()) {
-    Scripted& next = script_.front();
+  // Time passes only while the program waits.
+  if (wait != Wait::kCollectOnly && !script_.empty()) {
+    const Scripted& next = script_.front();
     if (next.arrival == Arrival::kAtTime && next.time > now_ &&
         (!deadline || next.time <= *deadline)) {
       now_ = next.time;
     }
   }
-  // A press for the next key wait has not arrived when the program only
-  // looks at what is there already.
-  while (!script_.empty() && !(collect_only && script_.front().arrival != Arrival::kAtTime) &&
-         ArrivesNow(script_.front(), reason)) {
+  while (!script_.empty() && ArrivesNow(script_.front(), wait)) {
     const bool typed_at_this_wait = script_.front().arrival == Arrival::kNextKeyWait;
     events.push_back(script_.front().event);
     script_.pop_front();
@@ -67,18 +64,11 @@ void HeadlessBackend::WaitForInput(std::optional<Nanoseconds> deadline, WaitReas
       break;  // one press per wait, as a person types
     }
   }
-  if (!events.empty()) {
-    empty_polls_ = 0;
+  if (!events.empty() || wait == Wait::kCollectOnly) {
     return;
   }
-  if (collect_only) {
-    return;
-  }
-  const bool no_key_can_come = script_.empty() || script_.front().arrival == Arrival::kNextToneWait;
-  // A poll loop gets one empty answer, so that what it does after a poll
-  // (such as placing the cursor) is done before the run ends.
-  if (!deadline || (reason == WaitReason::kPoll && no_key_can_come && ++empty_polls_ > 1)) {
-    throw ScriptExhausted{};
+  if (wait == Wait::kForKey) {
+    throw ScriptExhausted{};  // nothing will ever come
   }
   now_ = *deadline;
 }

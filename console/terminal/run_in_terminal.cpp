@@ -1,14 +1,17 @@
+#include "console/terminal/run_in_terminal.h"
+
 #include <cstdio>
 #include <optional>
 #include <string>
 
-#include "console/console.h"
 #include "console/run_program.h"
 #include "console/sound/sdl_speaker.h"
 #include "console/terminal/quiet_stderr.h"
-#include "console/terminal/terminal_backend.h"
-#include "play/program_cycle.h"
+#include "console/terminal/session.h"
+#include "console/terminal/terminal_ended.h"
+#include "console/terminal/terminal_io.h"
 
+namespace eir {
 namespace {
 
 void Say(const std::string& message) {
@@ -17,8 +20,8 @@ void Say(const std::string& message) {
 
 }  // namespace
 
-int main() {
-  if (const auto problem = eir::TerminalProblem()) {
+int RunInTerminal(const std::function<void(Console&)>& main_procedure) {
+  if (const auto problem = TerminalProblem()) {
     Say(*problem);
     return 2;
   }
@@ -26,13 +29,15 @@ int main() {
   std::string message;
   std::optional<std::string> sound_problem;
   {
-    const eir::QuietStderr quiet;
-    eir::SdlSpeaker speaker;
+    const QuietStderr quiet;
+    SystemClock clock;
+    SdlSpeaker speaker;
     try {
-      eir::TerminalBackend backend(speaker);
-      eir::Console console(backend);
-      status = eir::RunProgram(console, [&console] { eir::ProgramCycle(console); });
-    } catch (const eir::TerminalEnded& end) {
+      TerminalSession session;
+      TerminalIo io(session, clock);
+      Console console(io, speaker, clock);
+      status = RunProgram(console, [&] { main_procedure(console); });
+    } catch (const TerminalEnded& end) {
       status = end.exit_status;
       message = end.message;
     }
@@ -47,3 +52,5 @@ int main() {
   }
   return status;
 }
+
+}  // namespace eir

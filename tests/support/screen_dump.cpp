@@ -1,6 +1,6 @@
-#include "console/screen_dump.h"
+#include "support/screen_dump.h"
 
-#include "console/cp866.h"
+#include "text/cp866.h"
 
 namespace eir {
 

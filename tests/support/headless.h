@@ -1,7 +1,7 @@
 #pragma once
-// A backend with no terminal and no sound device, for tests: scripted key
-// presses, a fake clock that moves only when the program waits, and a
-// record of the tones played.
+// The console's parts with no terminal and no sound device, for tests:
+// scripted key presses, a fake clock that moves only when the program
+// waits, and a record of the tones played.
 
 #include <deque>
 #include <functional>
@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "console/backend.h"
+#include "console/clock.h"
+#include "console/io.h"
+#include "console/speaker.h"
 
 namespace eir {
 
@@ -24,16 +26,23 @@ struct PlayedTone {
   Nanoseconds duration{0};
 };
 
-class HeadlessBackend final : public Backend {
+class HeadlessBackend {
  public:
   // When a scripted press arrives.
   enum class Arrival {
-    kNextKeyWait,   // when the program next polls or waits for a key
+    kNextKeyWait,   // when the program next waits for a key, one press a wait
     kNextToneWait,  // while the program next waits for a tone to end
     kAtTime,        // at a given time on the fake clock
   };
 
   HeadlessBackend() = default;
+  HeadlessBackend(const HeadlessBackend&) = delete;
+  HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+
+  // The parts a console is built from.
+  Io& io() { return io_; }
+  Speaker& speaker() { return speaker_; }
+  Clock& clock() { return clock_; }
 
   // Script building; events arrive in the order they were added.
   HeadlessBackend& Press(std::string key, Arrival arrival = Arrival::kNextKeyWait);
@@ -48,17 +57,10 @@ class HeadlessBackend final : public Backend {
     time_of_day_at_start_ = seconds_since_midnight;
   }
 
+  Nanoseconds Now() const { return now_; }
   std::size_t pending_presses() const { return script_.size(); }
   const std::vector<PlayedTone>& tones() const { return speaker_.tones; }
   int silences() const { return speaker_.silences; }
-
-  Nanoseconds Now() override { return now_; }
-  double SecondsSinceMidnight() override;
-  bool StartsInTextMode40() const override { return starts_in_text_mode_40_; }
-  void Present(const Screen& screen) override;
-  void WaitForInput(std::optional<Nanoseconds> deadline, WaitReason reason,
-                    std::vector<InputEvent>& events) override;
-  SpeakerSink& Speaker() override { return speaker_; }
 
  private:
   struct Scripted {
@@ -67,7 +69,39 @@ class HeadlessBackend final : public Backend {
     Nanoseconds time{0};
   };
 
-  class RecordingSpeaker final : public SpeakerSink {
+  // A wait of the program, as the script sees it.
+  enum class Wait {
+    kCollectOnly,  // takes what has arrived, at once
+    kUntilTime,    // a tone's end
+    kForKey,       // for as long as it takes
+  };
+
+  class ScriptedIo final : public Io {
+   public:
+    explicit ScriptedIo(HeadlessBackend& backend) : backend_(backend) {}
+    bool StartsInTextMode40() const override { return backend_.starts_in_text_mode_40_; }
+    // The tests read the console's own screen.
+    void Present(const Screen& /*screen*/) override {}
+    void WaitForInput(std::optional<Nanoseconds> deadline,
+                      std::vector<InputEvent>& events) override {
+      backend_.WaitForInput(deadline, events);
+    }
+
+   private:
+    HeadlessBackend& backend_;
+  };
+
+  class FakeClock final : public Clock {
+   public:
+    explicit FakeClock(HeadlessBackend& backend) : backend_(backend) {}
+    Nanoseconds Now() override { return backend_.now_; }
+    double SecondsSinceMidnight() override;
+
+   private:
+    HeadlessBackend& backend_;
+  };
+
+  class RecordingSpeaker final : public Speaker {
    public:
     explicit RecordingSpeaker(const Nanoseconds& now) : now_(now) {}
     void Start(int frequency_hz, Nanoseconds duration) override {
@@ -81,14 +115,16 @@ class HeadlessBackend final : public Backend {
     const Nanoseconds& now_;
   };
 
-  bool ArrivesNow(const Scripted& next, WaitReason reason) const;
+  void WaitForInput(std::optional<Nanoseconds> deadline, std::vector<InputEvent>& events);
+  bool ArrivesNow(const Scripted& next, Wait wait) const;
 
   std::deque<Scripted> script_;
   std::function<void()> player_;
   Nanoseconds now_{0};
   double time_of_day_at_start_ = 12 * 3600.0;
   bool starts_in_text_mode_40_ = false;
-  int empty_polls_ = 0;
+  ScriptedIo io_{*this};
+  FakeClock clock_{*this};
   RecordingSpeaker speaker_{now_};
 };
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/cp866.h"
-#include "console/screen_dump.h"
+#include "support/screen_dump.h"
+#include "text/cp866.h"
 
 namespace eir::testing {
 
