@@ -3,7 +3,9 @@
 // character for an ordinary key, code 0 and then the scan code for an
 // extended key.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace eir {
 
@@ -22,6 +24,26 @@ inline constexpr char kDelete = 83;
 inline constexpr char kF1 = 59;  // F2..F10 follow it
 inline constexpr char kF11 = static_cast<char>(133);
 inline constexpr char kF12 = static_cast<char>(134);
+
+// The scan code that Alt gives with a letter or digit key: the code of the
+// key's place on the keyboard (Alt+Q 16 ... Alt+M 50, Alt+1 120 ... Alt+0
+// 129), whatever the case of the letter; nothing for any other character.
+constexpr std::optional<char> AltScanCode(char key) {
+  struct Row {
+    std::string_view keys;
+    int first_code;
+  };
+  constexpr Row kRows[] = {
+      {"qwertyuiop", 16}, {"asdfghjkl", 30}, {"zxcvbnm", 44}, {"1234567890", 120}};
+  const char lower = key >= 'A' && key <= 'Z' ? static_cast<char>(key - 'A' + 'a') : key;
+  for (const Row& row : kRows) {
+    const std::size_t at = row.keys.find(lower);
+    if (at != std::string_view::npos) {
+      return static_cast<char>(row.first_code + static_cast<int>(at));
+    }
+  }
+  return std::nullopt;
+}
 }  // namespace scan
 
 // Key strings as `ReadKey` returns them.

@@ -377,6 +377,30 @@ TEST_F(ConsoleTest, AFaultShowsWhereItOccurredAndEndsWithStatusOne) {
   EXPECT_EQ(Row(3).substr(0, 31), "Hit any key to return to system");
 }
 
+TEST(Keys, AltGivesTheScanCodeOfTheKeysPlace) {
+  const struct {
+    char key;
+    int scan_code;
+  } cases[] = {{'q', 16}, {'Q', 16}, {'p', 25},  {'a', 30},  {'l', 38},
+               {'z', 44}, {'m', 50}, {'1', 120}, {'9', 128}, {'0', 129}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(scan::AltScanCode(c.key).has_value()) << c.key;
+    EXPECT_EQ(static_cast<unsigned char>(*scan::AltScanCode(c.key)), c.scan_code) << c.key;
+  }
+  // None of them is a cursor key's, so the game ignores them all.
+  for (char key = 32; key < 127; ++key) {
+    const auto code = scan::AltScanCode(key);
+    if (code) {
+      EXPECT_NE(*code, scan::kUp);
+      EXPECT_NE(*code, scan::kDown);
+      EXPECT_NE(*code, scan::kLeft);
+      EXPECT_NE(*code, scan::kRight);
+    }
+  }
+  EXPECT_FALSE(scan::AltScanCode(';').has_value());
+  EXPECT_FALSE(scan::AltScanCode(' ').has_value());
+}
+
 TEST_F(ConsoleTest, ScreenDumpsShowGlyphsAndLegendColours) {
   console.SetColor(30, 1);
   console.Locate(13, 13);
