@@ -16,13 +16,9 @@ int FirstPixelOf(int dot, int dots, int pixels) {
 PixelRect FrameIn(int window_width, int window_height) {
   window_width = std::max(window_width, 0);
   window_height = std::max(window_height, 0);
-  // As wide as the window allows at 4:3, else as high.
-  int width = window_width;
-  int height = window_width * 3 / 4;
-  if (height > window_height) {
-    height = window_height;
-    width = window_height * 4 / 3;
-  }
+  // As high as the window allows at 4:3, and no wider than it.
+  const int height = std::min(window_height, window_width * 3 / 4);
+  const int width = std::min(window_width, height * 4 / 3);
   return {(window_width - width) / 2, (window_height - height) / 2, width, height};
 }
 
