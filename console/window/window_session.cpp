@@ -1,6 +1,8 @@
 #include "console/window/window_session.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <string_view>
 #include <vector>
@@ -15,6 +17,31 @@ constexpr int kDefaultHeight = 720;
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 constexpr const char* kTitle = "ВОСЕМЬ-В-РЯДУ";
+
+// Standard error sent to /dev/null while it lasts: the display libraries
+// that SDL tries in turn print their own complaints when they find no
+// display, and the game says why in one line of its own.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+      dup2(null, STDERR_FILENO);
+      close(null);
+    }
+  }
+  ~QuietStderr() {
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
 
 void DiscardLog(void* /*userdata*/, int /*category*/, SDL_LogPriority /*priority*/,
                 const char* /*message*/) {}
@@ -45,14 +72,30 @@ SdlVideo::SdlVideo() {
   // the user's terminal; the speaker asks the same of SDL.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_LogSetOutputFunction(DiscardLog, nullptr);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  const bool started = [] {
+    const QuietStderr quiet;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }();
+  if (!started) {
     throw WindowProblem("no display to open the window on (" + SdlError() + ")");
+  }
+  // SDL falls back to drivers that draw into memory only; without a
+  // display that someone looks at there is no game, unless such a driver
+  // was asked for by name.
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") &&
+      (asked == nullptr || std::string_view(asked) != driver)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+    throw WindowProblem(
+        "no display to open the window on (no X11 or Wayland display could be reached)");
   }
   // On X11 the window's own shared-memory picture takes exactly the cells
   // that changed; SDL would otherwise draw it through OpenGL, which redraws
   // the whole window each time and, without a graphics card, costs a
   // software renderer's threads and memory.
-  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
+  if (driver == "x11") {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
 }
