@@ -19,9 +19,13 @@ namespace {
 
 using std::chrono::milliseconds;
 
-class WindowIoTest : public ::testing::Test {
+// Asks for SDL's dummy driver before anything of SDL starts.
+struct DummyVideoDriver {
+  DummyVideoDriver() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+};
+
+class WindowIoTest : public ::testing::Test, private DummyVideoDriver {
  protected:
-  WindowIoTest() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
 
   void PushKey(SDL_Scancode scancode, SDL_Keycode sym) {
     SDL_Event event{};

@@ -18,7 +18,7 @@ class WindowEventLoop {
   explicit WindowEventLoop(WindowSession& window) : window_(window) {}
 
   struct Wakeup {
-    bool redraw = false;  // resized or uncovered: draw the whole window again
+    bool redraw = false;  // resized or uncovered: show the whole window again
   };
 
   // Sleeps until events arrive or `timeout` has passed (none: as long as

@@ -39,7 +39,7 @@ void WindowIo::WaitForInput(std::optional<Nanoseconds> deadline, std::vector<Inp
           std::chrono::ceil<std::chrono::milliseconds>(std::max(*until - now, Nanoseconds{0}));
     }
     if (loop_.Wait(timeout, events).redraw) {
-      window_.ShowWhole(renderer_.dots());
+      window_.Refresh(renderer_.dots());
     }
     if (events.size() > before || (deadline && clock_.Now() >= *deadline)) {
       return;

@@ -210,6 +210,20 @@ void WindowSession::ShowWhole(const DotImage& image) {
   Send(surface, std::vector{whole});
 }
 
+void WindowSession::Refresh(const DotImage& image) {
+  bool resized = false;
+  SDL_Surface* surface = Surface(resized);
+  if (surface == nullptr) {
+    return;
+  }
+  if (resized) {
+    ShowWhole(image);
+    return;
+  }
+  // The surface still holds the picture: only the display lost it.
+  SDL_UpdateWindowSurface(window_);
+}
+
 void WindowSession::Send(SDL_Surface* surface, const std::vector<SDL_Rect>& rects) {
   if (rects.empty()) {
     return;

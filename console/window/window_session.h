@@ -45,13 +45,15 @@ class WindowSession {
   // Shows these rectangles of the image. A window that changed size since
   // the last call is drawn whole instead.
   void Show(const DotImage& image, std::span<const DotRect> areas);
-  // Draws the whole window again: after a resize, or when it was uncovered.
-  void ShowWhole(const DotImage& image);
+  // Shows the window again after something covered it, or after a resize.
+  void Refresh(const DotImage& image);
   void ToggleFullscreen();
 
   std::uint32_t id() const { return id_; }
 
  private:
+  // Draws the whole window again, bars and all.
+  void ShowWhole(const DotImage& image);
   // The window's surface, with the frame laid out for its size; nothing
   // when there is none to draw on just now.
   SDL_Surface* Surface(bool& resized);
