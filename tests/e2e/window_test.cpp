@@ -348,6 +348,14 @@ TEST_F(WindowGame, TheCloseButtonAlsoEndsTheRulesWhileTheyPlayTheirTones) {
   EXPECT_EQ(session.WaitForExit(), 0) << session.Stderr();
 }
 
+TEST_F(WindowGame, TheCloseButtonAlsoEndsTheWaitAfterABreak) {
+  WaitForTitle();
+  session.Keys({"ctrl+c", "Down"});
+  ASSERT_TRUE(WaitFor([](const Picture& p) { return p.Shows("*Break*"); }));
+  session.PressCloseButton();
+  EXPECT_EQ(session.WaitForExit(), 0) << session.Stderr();
+}
+
 TEST(WindowStart, WithoutADisplayItSaysSoInOneLineAndEndsWithStatus2) {
   char directory[] = "/tmp/eir-nodisplay-XXXXXX";
   const std::string errors = std::string(mkdtemp(directory)) + "/stderr";
