@@ -17,6 +17,10 @@ constexpr int kDefaultHeight = 720;
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 constexpr const char* kTitle = "ВОСЕМЬ-В-РЯДУ";
+// 20 ms for the display to deliver SDL's last wake-up message, which it
+// does within a few even on a busy machine.
+constexpr int kSettleSteps = 4;
+constexpr Uint32 kSettleStepMs = 5;
 
 // Standard error sent to /dev/null while it lasts: the display libraries
 // that SDL tries in turn print their own complaints when they find no
@@ -132,6 +136,16 @@ WindowSession::WindowSession(const SdlVideo& /*video*/) {
 WindowSession::~WindowSession() {
   if (staging_ != nullptr) {
     SDL_FreeSurface(staging_);
+  }
+  // SDL wakes its own waits with a message to the window over a second
+  // display connection. One still on its way when the window is destroyed
+  // is an X error, which ends the process with status 1 when SDL closes
+  // that connection. So the window is hidden at once, and the display gets
+  // a moment to deliver what is on its way before the window goes.
+  SDL_HideWindow(window_);
+  for (int i = 0; i < kSettleSteps; ++i) {
+    SDL_PumpEvents();
+    SDL_Delay(kSettleStepMs);
   }
   SDL_DestroyWindow(window_);
 }

@@ -326,7 +326,7 @@ TEST_P(WindowBreak, StopsAtTheNextToneAndEndsWithStatus130) {
   })) << "no Break message";
   EXPECT_TRUE(session.Running());
   session.Keys({"Return"});
-  EXPECT_EQ(session.WaitForExit(), 130);
+  EXPECT_EQ(session.WaitForExit(), 130) << session.Stderr();
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, WindowBreak, ::testing::Values("ctrl+c", "ctrl+Pause"),
