@@ -1,8 +1,6 @@
 #include "console/window/window_session.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <string_view>
 #include <vector>
@@ -21,31 +19,6 @@ constexpr const char* kTitle = "ВОСЕМЬ-В-РЯДУ";
 // does within a few even on a busy machine.
 constexpr int kSettleSteps = 4;
 constexpr Uint32 kSettleStepMs = 5;
-
-// Standard error sent to /dev/null while it lasts: the display libraries
-// that SDL tries in turn print their own complaints when they find no
-// display, and the game says why in one line of its own.
-class QuietStderr {
- public:
-  QuietStderr() : saved_(dup(STDERR_FILENO)) {
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null >= 0) {
-      dup2(null, STDERR_FILENO);
-      close(null);
-    }
-  }
-  ~QuietStderr() {
-    if (saved_ >= 0) {
-      dup2(saved_, STDERR_FILENO);
-      close(saved_);
-    }
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_;
-};
 
 void DiscardLog(void* /*userdata*/, int /*category*/, SDL_LogPriority /*priority*/,
                 const char* /*message*/) {}
@@ -76,11 +49,7 @@ SdlVideo::SdlVideo() {
   // the user's terminal; the speaker asks the same of SDL.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_LogSetOutputFunction(DiscardLog, nullptr);
-  const bool started = [] {
-    const QuietStderr quiet;
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  }();
-  if (!started) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw WindowProblem("no display to open the window on (" + SdlError() + ")");
   }
   // SDL falls back to drivers that draw into memory only; without a

@@ -316,6 +316,22 @@ TEST_F(WindowGame, TheExitItemEndsTheProgramWithStatusZero) {
   EXPECT_EQ(session.Stderr(), "");
 }
 
+// The sound libraries complain on standard error when they find no device;
+// the game keeps that quiet and says why it was silent in one line of its
+// own, once the window is gone.
+TEST(WindowSound, WhateverTheSoundDeviceStandardErrorGetsOneLineAtMost) {
+  XvfbSession session(std::map<std::string, std::string>{{"SDL_AUDIODRIVER", "alsa"}});
+  ASSERT_TRUE(session.WaitForWindow()) << session.Stderr();
+  SleepSeconds(0.5);
+  session.PressCloseButton();
+  ASSERT_EQ(session.WaitForExit(), 0) << session.Stderr();
+  const std::string errors = session.Stderr();
+  EXPECT_LE(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  if (!errors.empty()) {
+    EXPECT_EQ(errors.rfind("eight-in-a-row-window: no sound", 0), 0U) << errors;
+  }
+}
+
 class WindowBreak : public WindowGame, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(WindowBreak, StopsAtTheNextToneAndEndsWithStatus130) {
