@@ -1,0 +1,364 @@
+// Drives the real window game on an Xvfb display of its own and prints
+// what it costs: start-up to the first title frame, idle CPU at each wait,
+// key to changed pixels, memory. Figures only; nothing here passes or
+// fails.
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+void Sleep(double seconds) {
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+long long CpuNanoseconds(pid_t pid) {
+  long long total = 0;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    long long on_cpu_ns = 0;
+    if (schedstat >> on_cpu_ns) {
+      total += on_cpu_ns;
+    }
+  }
+  return total;
+}
+
+long PeakKilobytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) {
+      return std::atol(line.c_str() + 6);
+    }
+  }
+  return 0;
+}
+
+double Percentile(std::vector<double> values, double p) {
+  std::sort(values.begin(), values.end());
+  const auto index = static_cast<std::size_t>(p / 100.0 * static_cast<double>(values.size() - 1));
+  return values[index];
+}
+
+struct Colour {
+  int red, green, blue;
+  bool operator==(const Colour&) const = default;
+};
+constexpr Colour kBlue{0x00, 0x00, 0xAA};
+constexpr Colour kLightCyan{0x55, 0xFF, 0xFF};
+constexpr Colour kRed{0xAA, 0x00, 0x00};
+
+class Bench {
+ public:
+  explicit Bench(const char* binary) {
+    StartServer();
+    display_ = XOpenDisplay(display_name_.c_str());
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    started_ = Clock::now();
+    game_ = fork();
+    if (game_ == 0) {
+      setenv("DISPLAY", display_name_.c_str(), 1);
+      unsetenv("WAYLAND_DISPLAY");
+      if (std::getenv("EIR_BENCH_SOUND") != nullptr) {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+      }
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, STDIN_FILENO);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+      execl(binary, binary, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~Bench() {
+    kill(game_, SIGTERM);
+    waitpid(game_, nullptr, 0);
+    XCloseDisplay(display_);
+    kill(server_, SIGTERM);
+    waitpid(server_, nullptr, 0);
+  }
+
+  Clock::time_point started() const { return started_; }
+  pid_t game() const { return game_; }
+  pid_t server() const { return server_; }
+
+  // Waits for the game's window to be mapped; gives the time it was.
+  Clock::time_point WaitForMap() {
+    for (;;) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type == MapNotify) {
+        window_ = event.xmap.window;
+        return Clock::now();
+      }
+    }
+  }
+
+  // The colour of the first pixel of dot (x, y) of cell (row, column), in
+  // the 960 x 720 window.
+  Colour CellDot(int row, int column, int x = 9, int y = 8) {
+    const int dot_x = (column - 1) * 18 + x;
+    const int dot_y = (row - 1) * 16 + y;
+    const int px = (dot_x * 960 + 719) / 720;
+    const int py = (dot_y * 720 + 399) / 400;
+    XImage* image = XGetImage(display_, window_, px, py, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) {
+      return {-1, -1, -1};
+    }
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return {static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
+            static_cast<int>(pixel & 0xFF)};
+  }
+
+  // The one colour of all the pixels of a cell, or none when it has more.
+  Colour CellColour(int row, int column) {
+    const int left = ((column - 1) * 18 * 960 + 719) / 720;
+    const int right = (column * 18 * 960 + 719) / 720;
+    const int top = ((row - 1) * 16 * 720 + 399) / 400;
+    const int bottom = (row * 16 * 720 + 399) / 400;
+    XImage* image = XGetImage(display_, window_, left, top, static_cast<unsigned>(right - left),
+                              static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+      return {-1, -1, -1};
+    }
+    const unsigned long first = XGetPixel(image, 0, 0);
+    bool uniform = true;
+    for (int y = 0; y < bottom - top && uniform; ++y) {
+      for (int x = 0; x < right - left && uniform; ++x) {
+        uniform = XGetPixel(image, x, y) == first;
+      }
+    }
+    XDestroyImage(image);
+    if (!uniform) {
+      return {-1, -1, -1};
+    }
+    return {static_cast<int>((first >> 16) & 0xFF), static_cast<int>((first >> 8) & 0xFF),
+            static_cast<int>(first & 0xFF)};
+  }
+
+  template <typename Predicate>
+  bool WaitFor(Predicate predicate, double seconds) {
+    const auto give_up = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                            std::chrono::duration<double>(seconds));
+    while (Clock::now() < give_up) {
+      if (predicate()) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void Key(KeySym keysym) {
+    const KeyCode code = XKeysymToKeycode(display_, keysym);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    XFlush(display_);
+  }
+
+  // Percent of one core that the game (and the server) used over `seconds`
+  // of waiting.
+  std::pair<double, double> IdleCpuPercent(double seconds) {
+    const long long game_before = CpuNanoseconds(game_);
+    const long long server_before = CpuNanoseconds(server_);
+    const auto start = Clock::now();
+    Sleep(seconds);
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const auto percent = [elapsed](long long ns) {
+      return 100.0 * static_cast<double>(ns) / 1e9 / elapsed;
+    };
+    return {percent(CpuNanoseconds(game_) - game_before),
+            percent(CpuNanoseconds(server_) - server_before)};
+  }
+
+ private:
+  void StartServer() {
+    int ready[2];
+    if (pipe(ready) != 0) {
+      std::exit(1);
+    }
+    server_ = fork();
+    if (server_ == 0) {
+      close(ready[0]);
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+      const std::string fd = std::to_string(ready[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ready[1]);
+    std::string number;
+    char c = 0;
+    while (read(ready[0], &c, 1) == 1 && c != '\n') {
+      number += c;
+    }
+    close(ready[0]);
+    display_name_ = ":" + number;
+  }
+
+  pid_t server_ = 0;
+  pid_t game_ = 0;
+  std::string display_name_;
+  Display* display_ = nullptr;
+  Window window_ = 0;
+  Clock::time_point started_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s WINDOW_GAME_BINARY\n", argv[0]);
+    return 2;
+  }
+  std::printf("%s\n", std::getenv("EIR_BENCH_SOUND") != nullptr
+                          ? "-- window, with sound (SDL's file-writing driver as the device)"
+                          : "-- window, as the machine has it (here: no sound device, silent)");
+  // The title screen is drawn in one piece: the banner bar at its bottom
+  // (row 23, blue) shows when all of it does.
+  std::vector<double> maps;
+  std::vector<double> titles;
+  for (int run = 0; run < 7; ++run) {
+    Bench start(argv[1]);
+    const Clock::time_point mapped = start.WaitForMap();
+    start.WaitFor([&] { return start.CellDot(23, 6) == kBlue; }, 10);
+    maps.push_back(Milliseconds(mapped - start.started()));
+    titles.push_back(Milliseconds(Clock::now() - start.started()));
+  }
+  std::printf(
+      "start-up (7 runs): window on the display after median %.1f ms, first title frame after "
+      "median %.1f ms (fastest %.1f, slowest %.1f)\n",
+      Percentile(maps, 50), Percentile(titles, 50), Percentile(titles, 0), Percentile(titles, 100));
+
+  Bench bench(argv[1]);
+  bench.WaitForMap();
+  bench.WaitFor([&] { return bench.CellDot(23, 6) == kBlue; }, 10);
+
+  Sleep(0.5);
+  auto [game_cpu, server_cpu] = bench.IdleCpuPercent(5);
+  std::printf(
+      "idle CPU at the title menu (marker blinking): %.3f %% of one core (X server %.3f %%)\n",
+      game_cpu, server_cpu);
+
+  bench.Key(XK_Return);
+  bench.WaitFor([&] { return bench.CellDot(5, 18) == kLightCyan; }, 5);
+  std::tie(game_cpu, server_cpu) = bench.IdleCpuPercent(5);
+  std::printf(
+      "idle CPU in a game, waiting for a move (cursor blinking): %.3f %% of one core (X server "
+      "%.3f %%)\n",
+      game_cpu, server_cpu);
+
+  // The block cursor blinks: each move is timed only early in a phase in
+  // which it shows, from the key to the new cell showing it and the old
+  // one not.
+  std::vector<double> latencies;
+  int column = 18;
+  int step = 2;
+  while (latencies.size() < 300) {
+    bench.WaitFor([&] { return bench.CellDot(5, column) == kBlue; }, 1);
+    bench.WaitFor([&] { return bench.CellDot(5, column) == kLightCyan; }, 1);
+    const auto phase_start = Clock::now();
+    while (Clock::now() - phase_start < std::chrono::milliseconds(60) && latencies.size() < 300) {
+      if (column + step > 32 || column + step < 18) {
+        step = -step;
+      }
+      const int next = column + step;
+      const auto sent = Clock::now();
+      bench.Key(step > 0 ? XK_Right : XK_Left);
+      const bool moved = bench.WaitFor(
+          [&] { return bench.CellDot(5, next) == kLightCyan && bench.CellDot(5, column) == kBlue; },
+          1);
+      if (!moved) {
+        break;
+      }
+      latencies.push_back(Milliseconds(Clock::now() - sent));
+      column = next;
+    }
+  }
+  std::printf(
+      "key to changed pixels: median %.2f ms, 99th percentile %.2f ms, most %.2f ms (%zu "
+      "cursor moves)\n",
+      Percentile(latencies, 50), Percentile(latencies, 99), Percentile(latencies, 100),
+      latencies.size());
+
+  // Plays the first empty cell (a blank on blue) each turn until the
+  // result box shows.
+  bool result = false;
+  for (int turn = 0; turn < 40 && !result; ++turn) {
+    int target = -1;
+    for (int cell = 0; cell < 64 && target < 0; ++cell) {
+      const int row = 2 * (cell / 8 + 1) + 3;
+      const int col = 2 * (cell % 8 + 1) + 16;
+      const Colour colour = bench.CellColour(row, col);
+      if (colour == kBlue || colour == kLightCyan) {
+        target = cell;
+      }
+    }
+    if (target < 0) {
+      break;
+    }
+    for (int i = 0; i < 7; ++i) {
+      bench.Key(XK_Up);
+      bench.Key(XK_Left);
+    }
+    for (int i = 0; i < target / 8; ++i) {
+      bench.Key(XK_Down);
+    }
+    for (int i = 0; i < target % 8; ++i) {
+      bench.Key(XK_Right);
+    }
+    bench.Key(XK_Return);
+    const int row = 2 * (target / 8 + 1) + 3;
+    const int col = 2 * (target % 8 + 1) + 16;
+    bench.WaitFor(
+        [&] {
+          result = bench.CellDot(10, 2) == kRed;
+          const Colour colour = bench.CellColour(row, col);
+          return result || !(colour == kBlue || colour == kLightCyan);
+        },
+        5);
+    Sleep(0.05);
+    result = result || bench.CellDot(10, 2) == kRed;
+  }
+  if (result) {
+    Sleep(0.5);
+    std::tie(game_cpu, server_cpu) = bench.IdleCpuPercent(5);
+    std::printf(
+        "idle CPU after a result, waiting for a key: %.3f %% of one core (X server %.3f %%)\n",
+        game_cpu, server_cpu);
+  } else {
+    std::printf("idle CPU after a result: no result reached\n");
+  }
+  std::printf("peak resident memory: %.1f MiB\n",
+              static_cast<double>(PeakKilobytes(bench.game())) / 1024.0);
+  return 0;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The font file built into the window game, so that it needs no files at
+// run time. Generated at build time from Debian's console-cyrillic package.
+
+#include <cstdint>
+#include <span>
+
+namespace eir {
+
+// The bytes of 866_8x16.psf: PSF1, 256 glyphs of 8 x 16 dots in code page
+// 866 order.
+std::span<const std::uint8_t> EmbeddedFontFile();
+
+}  // namespace eir

@@ -1,0 +1,69 @@
+#include "console/window/event_loop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "console/program_end.h"
+
+namespace eir {
+
+void WindowEventLoop::Take(const SDL_Event& event, std::vector<InputEvent>& events,
+                           Wakeup& wakeup) {
+  switch (event.type) {
+    case SDL_QUIT:
+      // The close button: what a user of a window expects, at once.
+      throw ProgramEnded{0};
+    case SDL_KEYDOWN:
+      if (keys_.KeyDown(event.key, events) == WindowAction::kToggleFullscreen) {
+        window_.ToggleFullscreen();
+      }
+      break;
+    case SDL_TEXTINPUT:
+      keys_.TextInput(event.text.text, events);
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.windowID != window_.id()) {
+        break;
+      }
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          throw ProgramEnded{0};
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+          wakeup.redraw = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+WindowEventLoop::Wakeup WindowEventLoop::Wait(std::optional<std::chrono::milliseconds> timeout,
+                                              std::vector<InputEvent>& events) {
+  Wakeup wakeup;
+  SDL_Event event;
+  int got = 0;
+  if (!timeout) {
+    got = SDL_WaitEvent(&event);
+  } else if (timeout->count() <= 0) {
+    got = SDL_PollEvent(&event);
+  } else {
+    const auto capped =
+        std::min<std::chrono::milliseconds::rep>(timeout->count(), std::numeric_limits<int>::max());
+    got = SDL_WaitEventTimeout(&event, static_cast<int>(capped));
+  }
+  // One wake-up takes everything that has arrived with it.
+  while (got != 0) {
+    Take(event, events, wakeup);
+    got = SDL_PollEvent(&event);
+  }
+  return wakeup;
+}
+
+}  // namespace eir

@@ -1,0 +1,36 @@
+#pragma once
+// The window's side of every wait: sleeps in SDL until an event or the
+// time, turns the keys into the game's input, and deals with what the
+// window itself must do (full screen, redraws, the close button).
+
+#include <chrono>
+#include <optional>
+#include <vector>
+
+#include "console/input.h"
+#include "console/window/key_translation.h"
+#include "console/window/window_session.h"
+
+namespace eir {
+
+class WindowEventLoop {
+ public:
+  explicit WindowEventLoop(WindowSession& window) : window_(window) {}
+
+  struct Wakeup {
+    bool redraw = false;  // resized or uncovered: show the whole window again
+  };
+
+  // Sleeps until events arrive or `timeout` has passed (none: as long as
+  // it takes; zero: not at all), and appends the input they give. Throws
+  // ProgramEnded with status 0 when the window's close button is pressed.
+  Wakeup Wait(std::optional<std::chrono::milliseconds> timeout, std::vector<InputEvent>& events);
+
+ private:
+  void Take(const SDL_Event& event, std::vector<InputEvent>& events, Wakeup& wakeup);
+
+  WindowSession& window_;
+  KeyTranslator keys_;
+};
+
+}  // namespace eir

@@ -1,0 +1,226 @@
+#include "console/window/key_translation.h"
+
+#include <optional>
+#include <string>
+
+#include "console/keys.h"
+#include "text/cp866.h"
+
+namespace eir {
+namespace {
+
+InputEvent Key(std::string key) {
+  return {InputEvent::Kind::kKey, std::move(key)};
+}
+
+InputEvent Extended(int scan_code) {
+  return Key(keys::Extended(static_cast<char>(scan_code)));
+}
+
+// The letter or digit printed on the key at this place of a US keyboard:
+// the text mode's scan codes follow the keys' places, whatever the layout.
+std::optional<char> UsKeyAt(SDL_Scancode scancode) {
+  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
+    return static_cast<char>('a' + (scancode - SDL_SCANCODE_A));
+  }
+  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) {
+    return static_cast<char>('1' + (scancode - SDL_SCANCODE_1));
+  }
+  if (scancode == SDL_SCANCODE_0) {
+    return '0';
+  }
+  return std::nullopt;
+}
+
+bool PressOnly(SDL_Scancode scancode) {
+  switch (scancode) {
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT:
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL:
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT:
+    case SDL_SCANCODE_CAPSLOCK:
+    case SDL_SCANCODE_NUMLOCKCLEAR:
+    case SDL_SCANCODE_SCROLLLOCK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The editing keys, on their own block or on the keypad without Num Lock.
+std::optional<int> EditingScanCode(SDL_Scancode scancode, bool num_lock) {
+  switch (scancode) {
+    case SDL_SCANCODE_UP:
+      return scan::kUp;
+    case SDL_SCANCODE_DOWN:
+      return scan::kDown;
+    case SDL_SCANCODE_LEFT:
+      return scan::kLeft;
+    case SDL_SCANCODE_RIGHT:
+      return scan::kRight;
+    case SDL_SCANCODE_HOME:
+      return scan::kHome;
+    case SDL_SCANCODE_END:
+      return scan::kEnd;
+    case SDL_SCANCODE_PAGEUP:
+      return scan::kPageUp;
+    case SDL_SCANCODE_PAGEDOWN:
+      return scan::kPageDown;
+    case SDL_SCANCODE_INSERT:
+      return scan::kInsert;
+    case SDL_SCANCODE_DELETE:
+      return scan::kDelete;
+    default:
+      break;
+  }
+  if (num_lock) {
+    return std::nullopt;  // the keypad types digits
+  }
+  switch (scancode) {
+    case SDL_SCANCODE_KP_8:
+      return scan::kUp;
+    case SDL_SCANCODE_KP_2:
+      return scan::kDown;
+    case SDL_SCANCODE_KP_4:
+      return scan::kLeft;
+    case SDL_SCANCODE_KP_6:
+      return scan::kRight;
+    case SDL_SCANCODE_KP_7:
+      return scan::kHome;
+    case SDL_SCANCODE_KP_1:
+      return scan::kEnd;
+    case SDL_SCANCODE_KP_9:
+      return scan::kPageUp;
+    case SDL_SCANCODE_KP_3:
+      return scan::kPageDown;
+    case SDL_SCANCODE_KP_0:
+      return scan::kInsert;
+    case SDL_SCANCODE_KP_PERIOD:
+      return scan::kDelete;
+    default:
+      return std::nullopt;
+  }
+}
+
+// F1..F10 and F12, plain and with Shift, Ctrl or Alt, as the text-mode
+// keyboard numbers them. F11 is the window's own.
+std::optional<int> FunctionScanCode(SDL_Scancode scancode, bool shift, bool ctrl, bool alt) {
+  if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
+    const int index = scancode - SDL_SCANCODE_F1;
+    const int first = alt ? 104 : ctrl ? 94 : shift ? 84 : scan::kF1;
+    return first + index;
+  }
+  if (scancode == SDL_SCANCODE_F12) {
+    return alt ? 140 : ctrl ? 138 : shift ? 136 : static_cast<unsigned char>(scan::kF12);
+  }
+  return std::nullopt;
+}
+
+// Appends the code point at the start of `utf8` to `glyph` and gives the
+// number of bytes it took; a malformed byte is taken alone as nothing.
+std::size_t DecodeOne(std::string_view utf8, std::optional<char32_t>& glyph) {
+  const auto lead = static_cast<unsigned char>(utf8[0]);
+  std::size_t length = 1;
+  char32_t value = lead;
+  if (lead >= 0xF0 && lead < 0xF8) {
+    length = 4;
+    value = lead & 0x07U;
+  } else if (lead >= 0xE0) {
+    length = 3;
+    value = lead & 0x0FU;
+  } else if (lead >= 0xC0) {
+    length = 2;
+    value = lead & 0x1FU;
+  } else if (lead >= 0x80) {
+    glyph.reset();
+    return 1;
+  }
+  if (length > utf8.size()) {
+    glyph.reset();
+    return utf8.size();
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(utf8[i]);
+    if ((next & 0xC0U) != 0x80U) {
+      glyph.reset();
+      return i;
+    }
+    value = (value << 6U) | (next & 0x3FU);
+  }
+  glyph = value;
+  return length;
+}
+
+}  // namespace
+
+WindowAction KeyTranslator::KeyDown(const SDL_KeyboardEvent& key, std::vector<InputEvent>& events) {
+  const SDL_Scancode scancode = key.keysym.scancode;
+  const auto mod = static_cast<unsigned>(key.keysym.mod);
+  const bool shift = (mod & KMOD_SHIFT) != 0;
+  const bool ctrl = (mod & KMOD_CTRL) != 0;
+  // AltGr types characters of the layout; only a real Alt makes Alt keys.
+  const bool alt = (mod & KMOD_ALT) != 0 && (mod & KMOD_MODE) == 0;
+  const bool repeat = key.repeat != 0;
+  text_taken_ = ctrl || alt;
+
+  if (PressOnly(scancode)) {
+    // A held modifier repeats on no keyboard the game knew.
+    if (!repeat) {
+      events.push_back({InputEvent::Kind::kPressOnly, {}});
+    }
+    return WindowAction::kNone;
+  }
+  const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+  if (scancode == SDL_SCANCODE_F11 || (enter && alt)) {
+    return repeat ? WindowAction::kNone : WindowAction::kToggleFullscreen;
+  }
+  if (ctrl && (scancode == SDL_SCANCODE_PAUSE || scancode == SDL_SCANCODE_C)) {
+    events.push_back({InputEvent::Kind::kBreak, {}});
+    return WindowAction::kNone;
+  }
+  if (enter) {
+    events.push_back(Key(keys::kEnter));
+  } else if (scancode == SDL_SCANCODE_ESCAPE) {
+    events.push_back(Key(keys::kEsc));
+  } else if (scancode == SDL_SCANCODE_BACKSPACE) {
+    events.push_back(Key(keys::kBackspace));
+  } else if (scancode == SDL_SCANCODE_TAB) {
+    events.push_back(shift ? Extended(15) : Key(keys::kTab));  // Shift+Tab: back tab
+  } else if (const auto editing = EditingScanCode(scancode, (mod & KMOD_NUM) != 0)) {
+    events.push_back(Extended(*editing));
+  } else if (const auto function = FunctionScanCode(scancode, shift, ctrl, alt)) {
+    events.push_back(Extended(*function));
+  } else if (const auto us_key = UsKeyAt(scancode); us_key && alt && !ctrl) {
+    events.push_back(Extended(*scan::AltScanCode(*us_key)));
+  } else if (us_key && ctrl && !alt && *us_key >= 'a' && *us_key <= 'z') {
+    // Ctrl+A..Ctrl+Z type the control codes 1..26.
+    events.push_back(Key(std::string(1, static_cast<char>(*us_key - 'a' + 1))));
+  } else {
+    return WindowAction::kNone;  // typed characters come as text
+  }
+  text_taken_ = true;
+  return WindowAction::kNone;
+}
+
+void KeyTranslator::TextInput(std::string_view utf8, std::vector<InputEvent>& events) {
+  if (text_taken_) {
+    text_taken_ = false;
+    return;
+  }
+  while (!utf8.empty()) {
+    std::optional<char32_t> glyph;
+    utf8.remove_prefix(DecodeOne(utf8, glyph));
+    if (!glyph) {
+      continue;
+    }
+    const std::optional<std::uint8_t> code = Cp866CodeOf(*glyph);
+    // Codes below 32 and 127 are control keys, not characters one types.
+    if (code && *code >= 32 && *code != 127) {
+      events.push_back(Key(std::string(1, static_cast<char>(*code))));
+    }
+  }
+}
+
+}  // namespace eir

@@ -1,0 +1,78 @@
+#include "console/window/run_in_window.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/program_end.h"
+#include "console/run_program.h"
+#include "console/sound/sdl_speaker.h"
+#include "console/window/embedded_font.h"
+#include "console/window/font.h"
+#include "console/window/quiet_stderr.h"
+#include "console/window/window_io.h"
+#include "console/window/window_session.h"
+
+namespace eir {
+namespace {
+
+constexpr int kExitNoWindow = 2;
+
+void Say(const std::string& message) {
+  std::fprintf(stderr, "eight-in-a-row-window: %s\n", message.c_str());
+}
+
+struct Ending {
+  int status = 0;
+  std::vector<std::string> lines;  // for standard error once it is the user's again
+};
+
+// The whole game, with standard error quiet.
+Ending Play(const Font& font, const std::function<void(Console&)>& main_procedure) {
+  const QuietStderr quiet;
+  // Video first, on this thread, before the speaker starts SDL's audio on
+  // its own; it ends last.
+  std::optional<SdlVideo> video;
+  try {
+    video.emplace();
+  } catch (const WindowProblem& problem) {
+    return {kExitNoWindow, {problem.what()}};
+  }
+  Ending ending;
+  SystemClock clock;
+  SdlSpeaker speaker;
+  try {
+    WindowSession window(*video);
+    WindowIo io(window, font, clock);
+    Console console(io, speaker, clock);
+    ending.status = RunProgram(console, [&] { main_procedure(console); });
+  } catch (const ProgramEnded& end) {
+    // The close button, also while the program waits after a Break.
+    ending.status = end.exit_status;
+  } catch (const WindowProblem& problem) {
+    ending.status = kExitNoWindow;
+    ending.lines.emplace_back(problem.what());
+  }
+  if (const std::optional<std::string> sound_problem = speaker.Problem()) {
+    ending.lines.push_back(*sound_problem);
+  }
+  return ending;
+}
+
+}  // namespace
+
+int RunInWindow(const std::function<void(Console&)>& main_procedure) {
+  const std::optional<Font> font = Font::FromPsf1(EmbeddedFontFile());
+  if (!font) {
+    Say("the built-in font is damaged");
+    return kExitNoWindow;
+  }
+  const Ending ending = Play(*font, main_procedure);
+  for (const std::string& line : ending.lines) {
+    Say(line);
+  }
+  return ending.status;
+}
+
+}  // namespace eir

@@ -1,0 +1,109 @@
+#include "console/window/text_renderer.h"
+
+#include <algorithm>
+
+namespace eir {
+
+std::optional<CursorLines> CursorLinesOf(const Cursor& cursor) {
+  if (!cursor.visible) {
+    return std::nullopt;
+  }
+  // The adapter draws the cursor from its start line down to its stop line,
+  // cut off at the cell's last line: 0 to 31 is the whole cell. A start
+  // below the stop, or below the cell, draws none.
+  const int last = std::min(cursor.stop_line, kGlyphLines - 1);
+  if (cursor.start_line > last) {
+    return std::nullopt;
+  }
+  return CursorLines{cursor.start_line, last};
+}
+
+BlinkNeeds BlinkNeedsOf(const Screen& screen) {
+  BlinkNeeds needs;
+  needs.cursor = CursorLinesOf(screen.cursor).has_value();
+  for (int row = 1; row <= kScreenRows && !needs.text; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      if (screen.at(row, column).attribute.blinking()) {
+        needs.text = true;
+        break;
+      }
+    }
+  }
+  return needs;
+}
+
+TextRenderer::TextRenderer(const Font& font) : font_(font) {}
+
+std::optional<TextRenderer::CursorPlace> TextRenderer::ShownCursor(const Screen& screen,
+                                                                   BlinkPhases phases) {
+  const std::optional<CursorLines> lines = CursorLinesOf(screen.cursor);
+  if (!lines || !phases.cursor_shown) {
+    return std::nullopt;
+  }
+  // Column 41 waits just past the edge; the adapter shows it on the last cell.
+  return CursorPlace{screen.cursor.row, std::min(screen.cursor.column, kScreenColumns), *lines};
+}
+
+void TextRenderer::DrawCell(int row, int column, const Cell& cell, bool text_shown,
+                            const std::optional<CursorLines>& cursor) {
+  const auto foreground = static_cast<std::uint8_t>(cell.attribute.foreground());
+  const auto background = static_cast<std::uint8_t>(cell.attribute.background());
+  const bool glyph_shown = text_shown || !cell.attribute.blinking();
+  const int left = (column - 1) * kDotsPerCellColumn;
+  const int top = (row - 1) * kDotsPerCellRow;
+  for (int line = 0; line < kGlyphLines; ++line) {
+    const bool under_cursor = cursor && line >= cursor->first && line <= cursor->last;
+    const unsigned pattern = glyph_shown ? font_.CellLine(cell.code, line) : 0U;
+    std::uint8_t* dot = &dots_[static_cast<std::size_t>((top + line) * kScreenDotsWide + left)];
+    for (int x = 0; x < kCellDots; ++x) {
+      const bool lit = under_cursor || (pattern & (1U << (kCellDots - 1 - x))) != 0;
+      const std::uint8_t colour = lit ? foreground : background;
+      dot[2 * x] = colour;
+      dot[2 * x + 1] = colour;
+    }
+  }
+}
+
+std::vector<DotRect> TextRenderer::Draw(const Screen& screen, BlinkPhases phases) {
+  const bool whole = !drawn_;
+  const bool text_phase_turned = phases.text_shown != shown_phases_.text_shown;
+  const std::optional<CursorPlace> cursor = ShownCursor(screen, phases);
+  const bool cursor_changed = cursor != shown_cursor_;
+  const auto is_cursor_cell = [](const std::optional<CursorPlace>& place, int row, int column) {
+    return place && place->row == row && place->column == column;
+  };
+
+  std::vector<DotRect> drawn;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    int run_start = 0;  // first column of the run of drawn cells, 0 for none
+    for (int column = 1; column <= kScreenColumns + 1; ++column) {
+      bool draw = false;
+      if (column <= kScreenColumns) {
+        const Cell& cell = screen.at(row, column);
+        draw = whole || cell != shown_.at(row, column) ||
+               (text_phase_turned && cell.attribute.blinking()) ||
+               (cursor_changed && (is_cursor_cell(cursor, row, column) ||
+                                   is_cursor_cell(shown_cursor_, row, column)));
+        if (draw) {
+          const std::optional<CursorLines> lines =
+              is_cursor_cell(cursor, row, column) ? std::optional(cursor->lines) : std::nullopt;
+          DrawCell(row, column, cell, phases.text_shown, lines);
+        }
+      }
+      if (draw && run_start == 0) {
+        run_start = column;
+      } else if (!draw && run_start != 0) {
+        drawn.push_back({(run_start - 1) * kDotsPerCellColumn, (row - 1) * kDotsPerCellRow,
+                         (column - run_start) * kDotsPerCellColumn, kDotsPerCellRow});
+        run_start = 0;
+      }
+    }
+  }
+  drawn_ = true;
+  shown_ = screen;
+  shown_phases_ = phases;
+  shown_cursor_ = cursor;
+  return drawn;
+}
+
+}  // namespace eir

@@ -1,0 +1,251 @@
+#include "xvfb_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace eir::e2e {
+namespace {
+
+constexpr const char* kWindowTitle = "ВОСЕМЬ-В-РЯДУ";
+
+std::string ReadLine(int fd, double seconds) {
+  std::string line;
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < give_up) {
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, 100) <= 0) {
+      continue;
+    }
+    char c = 0;
+    if (read(fd, &c, 1) != 1) {
+      break;
+    }
+    if (c == '\n') {
+      return line;
+    }
+    line += c;
+  }
+  return line;
+}
+
+int StatusOf(int wait_status) {
+  if (WIFEXITED(wait_status)) {
+    return WEXITSTATUS(wait_status);
+  }
+  if (WIFSIGNALED(wait_status)) {
+    return 128 + WTERMSIG(wait_status);
+  }
+  return -1;
+}
+
+// The window's title, as SDL sets it (UTF-8).
+std::string TitleOf(Display* display, Window window) {
+  const Atom net_wm_name = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long left = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(display, window, net_wm_name, 0, 1024, False, utf8, &type, &format, &items,
+                         &left, &data) == Success &&
+      data != nullptr) {
+    title.assign(reinterpret_cast<const char*>(data), items);
+    XFree(data);
+  }
+  return title;
+}
+
+}  // namespace
+
+void SleepSeconds(double seconds) {
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+XvfbSession::XvfbSession(const std::map<std::string, std::string>& environment) {
+  int ready[2];
+  if (pipe(ready) != 0) {
+    throw std::runtime_error("no pipe");
+  }
+  server_ = fork();
+  if (server_ == 0) {
+    close(ready[0]);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    const std::string fd = std::to_string(ready[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+           "tcp", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ready[1]);
+  // The server writes its display number once it takes connections.
+  const std::string number = ReadLine(ready[0], 30);
+  close(ready[0]);
+  if (number.empty()) {
+    throw std::runtime_error("Xvfb did not start");
+  }
+  display_ = ":" + number;
+  connection_ = XOpenDisplay(display_.c_str());
+  if (connection_ == nullptr) {
+    throw std::runtime_error("cannot connect to Xvfb on " + display_);
+  }
+
+  char directory[] = "/tmp/eir-window-XXXXXX";
+  stderr_path_ = std::string(mkdtemp(directory)) + "/stderr";
+  game_ = fork();
+  if (game_ == 0) {
+    setenv("DISPLAY", display_.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const auto& [name, value] : environment) {
+      setenv(name.c_str(), value.c_str(), 1);
+    }
+    const int null = open("/dev/null", O_RDWR);
+    const int errors = open(stderr_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(errors, STDERR_FILENO);
+    execl(EIR_WINDOW_BINARY, EIR_WINDOW_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+}
+
+XvfbSession::~XvfbSession() {
+  if (Running()) {
+    kill(game_, SIGKILL);
+    WaitForExit(10);
+  }
+  if (connection_ != nullptr) {
+    XCloseDisplay(connection_);
+  }
+  if (server_ > 0) {
+    kill(server_, SIGTERM);
+    waitpid(server_, nullptr, 0);
+  }
+}
+
+unsigned long XvfbSession::FindWindow() {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  unsigned long found = 0;
+  if (XQueryTree(connection_, DefaultRootWindow(connection_), &root, &parent, &children, &count) !=
+      0) {
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+      XWindowAttributes attributes{};
+      if (XGetWindowAttributes(connection_, children[i], &attributes) != 0 &&
+          attributes.map_state == IsViewable && TitleOf(connection_, children[i]) == kWindowTitle) {
+        found = children[i];
+      }
+    }
+    if (children != nullptr) {
+      XFree(children);
+    }
+  }
+  return found;
+}
+
+bool XvfbSession::WaitForWindow(double seconds) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (window_ == 0 && std::chrono::steady_clock::now() < give_up && Running()) {
+    window_ = FindWindow();
+    if (window_ == 0) {
+      SleepSeconds(0.02);
+    }
+  }
+  return window_ != 0;
+}
+
+void XvfbSession::Keys(const std::vector<std::string>& keys) {
+  std::string command = "DISPLAY=" + display_ + " xdotool key --delay 20";
+  for (const std::string& key : keys) {
+    command += " " + key;
+  }
+  if (std::system(command.c_str()) != 0) {
+    throw std::runtime_error("xdotool failed: " + command);
+  }
+}
+
+void XvfbSession::PressCloseButton() {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window_;
+  event.xclient.message_type = XInternAtom(connection_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(connection_, window_, False, NoEventMask, &event);
+  XFlush(connection_);
+}
+
+WindowShot XvfbSession::Shot() {
+  WindowShot shot;
+  XWindowAttributes attributes{};
+  if (window_ == 0 || XGetWindowAttributes(connection_, window_, &attributes) == 0) {
+    return shot;
+  }
+  XImage* image = XGetImage(connection_, window_, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr) {
+    return shot;
+  }
+  shot.width = attributes.width;
+  shot.height = attributes.height;
+  shot.pixels.reserve(static_cast<std::size_t>(shot.width * shot.height));
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      shot.pixels.push_back({static_cast<int>((pixel & image->red_mask) >> 16),
+                             static_cast<int>((pixel & image->green_mask) >> 8),
+                             static_cast<int>(pixel & image->blue_mask)});
+    }
+  }
+  XDestroyImage(image);
+  return shot;
+}
+
+bool XvfbSession::Running() {
+  if (game_ <= 0 || exit_status_ >= 0) {
+    return false;
+  }
+  int status = 0;
+  if (waitpid(game_, &status, WNOHANG) == game_) {
+    exit_status_ = StatusOf(status);
+    return false;
+  }
+  return true;
+}
+
+int XvfbSession::WaitForExit(double seconds) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (Running() && std::chrono::steady_clock::now() < give_up) {
+    SleepSeconds(0.01);
+  }
+  return exit_status_;
+}
+
+std::string XvfbSession::Stderr() const {
+  std::ifstream file(stderr_path_);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+}  // namespace eir::e2e

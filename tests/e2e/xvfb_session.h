@@ -1,0 +1,71 @@
+#pragma once
+// The window game running on a display of its own: an Xvfb server started
+// for the test, keys typed with xdotool, the window read back through
+// Xlib, and the close button pressed as a window manager presses it.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/palette.h"
+
+struct _XDisplay;
+
+namespace eir::e2e {
+
+// The window's pixels, a row after another.
+struct WindowShot {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgb> pixels;
+  const Rgb& at(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
+};
+
+class XvfbSession {
+ public:
+  // Starts the server, then the game with `environment` added to its own.
+  explicit XvfbSession(const std::map<std::string, std::string>& environment = {});
+  ~XvfbSession();
+  XvfbSession(const XvfbSession&) = delete;
+  XvfbSession& operator=(const XvfbSession&) = delete;
+
+  // Waits until the game's window is on the display; false if it never is.
+  bool WaitForWindow(double seconds = 30);
+  // xdotool key names, such as "Return", "Down", "shift" or "ctrl+c".
+  void Keys(const std::vector<std::string>& keys);
+  // What the window's close button does: WM_DELETE_WINDOW from the window
+  // manager (there is none on this display).
+  void PressCloseButton();
+  WindowShot Shot();
+
+  // The exit status (128 + n after signal n), or -1 if the game is still
+  // running after `seconds`.
+  int WaitForExit(double seconds = 30);
+  bool Running();
+  // What the game wrote to standard error.
+  std::string Stderr() const;
+  const std::string& display() const { return display_; }
+  pid_t game_pid() const { return game_; }
+
+ private:
+  unsigned long FindWindow();
+
+  pid_t server_ = 0;
+  pid_t game_ = 0;
+  int exit_status_ = -1;
+  std::string display_;
+  std::string stderr_path_;
+  _XDisplay* connection_ = nullptr;
+  unsigned long window_ = 0;
+};
+
+void SleepSeconds(double seconds);
+
+}  // namespace eir::e2e
