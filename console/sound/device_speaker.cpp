@@ -1,0 +1,99 @@
+#include "console/sound/device_speaker.h"
+
+#include <array>
+#include <system_error>
+
+#include "console/sound/sdl_output.h"
+#include "console/sound/silent_output.h"
+
+namespace eir {
+namespace {
+
+// The first that opens plays; the silent one always does.
+constexpr std::array<SoundDriver, 2> kDrivers{{
+    {"SDL2", &PrepareSdlOutput, &OpenSdlOutput},
+    {"silent", nullptr, &OpenSilentOutput},
+}};
+
+}  // namespace
+
+DeviceSpeaker::DeviceSpeaker(Clock& clock) : clock_(clock) {
+  for (const SoundDriver& driver : kDrivers) {
+    if (driver.prepare != nullptr) {
+      driver.prepare();
+    }
+  }
+  try {
+    opener_ = std::thread([this] { Open(); });
+  } catch (const std::system_error&) {
+    // No thread to spare: silent, and said so after the game.
+    opened_ = true;
+    opening_done_.set_value();
+  }
+}
+
+DeviceSpeaker::~DeviceSpeaker() {
+  if (opener_.joinable()) {
+    opener_.join();
+  }
+  output_.reset();
+}
+
+void DeviceSpeaker::Open() {
+  // Whatever goes wrong here (a driver's failure, no memory) leaves the game
+  // silent, with a reason; nothing may escape the thread.
+  try {
+    for (const SoundDriver& driver : kDrivers) {
+      std::string problem;
+      try {
+        output_ = driver.open(clock_, problem);
+      } catch (const std::exception& error) {
+        problem = std::string("no sound: ") + error.what();
+      }
+      if (output_) {
+        heard_ = &driver != &kDrivers.back();
+        break;
+      }
+      if (problem_.empty()) {
+        problem_ = problem;
+      }
+    }
+  } catch (...) {
+    output_.reset();
+  }
+  opened_ = true;
+  opening_done_.set_value();
+}
+
+void DeviceSpeaker::Play(int frequency_hz, Nanoseconds start, Nanoseconds duration) {
+  if (SoundOutput* output = this->output()) {
+    output->Play(frequency_hz, start, duration);
+  }
+}
+
+void DeviceSpeaker::StopAt(Nanoseconds time) {
+  if (SoundOutput* output = this->output()) {
+    output->StopAt(time);
+  }
+}
+
+void DeviceSpeaker::Silence() {
+  if (SoundOutput* output = this->output()) {
+    output->Silence();
+  }
+}
+
+bool DeviceSpeaker::WaitUntilOpen() {
+  opening_.wait();
+  return heard_;
+}
+
+std::optional<std::string> DeviceSpeaker::Problem() {
+  opening_.wait();
+  if (!heard_) {
+    return problem_.empty() ? std::string("no sound") : problem_;
+  }
+  return output_->Problem();
+}
+
+}  // namespace eir
