@@ -249,17 +249,19 @@ std::vector<eir::testing::Sound> SoundsBetween(const std::vector<std::int16_t>& 
   return sounds;
 }
 
-void PrintLengths(const char* what, const std::vector<eir::testing::Sound>& sounds,
-                  std::vector<double>& errors_ms, int ticks_each) {
+// Every piece, and how far the sound as a whole (its pieces together) is
+// from its ticks.
+void PrintLengths(const char* what, const std::vector<eir::testing::Sound>& pieces, int ticks,
+                  std::vector<double>& errors_ms) {
   std::printf("  %s:", what);
-  for (const auto& sound : sounds) {
-    const double ms = 1000.0 * static_cast<double>(sound.end - sound.start) / kRate;
-    std::printf(" %.0f Hz %.2f ms;", sound.frequency_hz, ms);
-    if (ticks_each > 0) {
-      errors_ms.push_back(std::abs(ms - ticks_each * kTickMs));
-    }
+  double total_ms = 0;
+  for (const auto& piece : pieces) {
+    const double ms = 1000.0 * static_cast<double>(piece.end - piece.start) / kRate;
+    std::printf(" %.0f Hz %.2f ms;", piece.frequency_hz, ms);
+    total_ms += ms;
   }
-  std::printf("\n");
+  std::printf(" together %.2f ms for %d ticks (%.2f ms)\n", total_ms, ticks, ticks * kTickMs);
+  errors_ms.push_back(std::abs(total_ms - ticks * kTickMs));
 }
 
 }  // namespace
@@ -297,7 +299,9 @@ int main(int argc, char** argv) {
     game.Drain(i % 4 == 3 ? 900 : 110 + (i * 37) % 250);
   }
   // Item 2: the rules, then back.
-  const auto rules_key = game.Type(kDown + "\r");
+  game.Type(kDown);
+  game.Drain(400);
+  const auto rules_key = game.Type("\r");
   game.Drain(1600);
   const auto rules_end = SteadyClock::now();
   game.Type("x");
@@ -378,34 +382,39 @@ int main(int argc, char** argv) {
   // Lengths against ticks.
   std::vector<double> errors_ms;
   std::printf("tone lengths (1 tick = %.3f ms):\n", kTickMs);
-  std::vector<eir::testing::Sound> move_sounds;
-  for (std::size_t i = 0; i < moves.size(); ++i) {
-    const auto sounds =
-        SoundsBetween(samples, IndexAt(recorder, moves[i]),
-                      i + 1 < moves.size() ? IndexAt(recorder, moves[i + 1]) : rules_from);
-    move_sounds.insert(move_sounds.end(), sounds.begin(), sounds.end());
-  }
+  // Pieces closer than a tick belong to one sound.
   double move_min = 1e9;
   double move_max = 0;
-  for (const auto& sound : move_sounds) {
-    const double ms = 1000.0 * static_cast<double>(sound.end - sound.start) / kRate;
+  std::size_t move_sounds = 0;
+  const auto move_pieces = SoundsBetween(samples, IndexAt(recorder, moves.front()), rules_from);
+  for (std::size_t i = 0; i < move_pieces.size();) {
+    double ms = 0;
+    std::size_t end = move_pieces[i].start;
+    for (; i < move_pieces.size() && move_pieces[i].start - end < kRate / 40; ++i) {
+      ms += 1000.0 * static_cast<double>(move_pieces[i].end - move_pieces[i].start) / kRate;
+      end = move_pieces[i].end;
+    }
+    ++move_sounds;
     move_min = std::min(move_min, ms);
     move_max = std::max(move_max, ms);
     errors_ms.push_back(std::abs(ms - kTickMs));
   }
-  std::printf("  %zu menu moves (40 Hz, 1 tick): %.2f to %.2f ms\n", move_sounds.size(), move_min,
-              move_max);
-  PrintLengths("choosing the rules and the rules (50 Hz 2 ticks, then 40 Hz 16 ticks)",
-               SoundsBetween(samples, rules_from, rules_to), errors_ms, 18);
+  std::printf("  %zu menu moves (40 Hz, 1 tick): %zu sounds of %.2f to %.2f ms, in %zu pieces\n",
+              moves.size(), move_sounds, move_min, move_max, move_pieces.size());
+  PrintLengths("choosing the rules, then the rules (50 Hz 2 ticks, then 40 Hz 16 ticks)",
+               SoundsBetween(samples, rules_from, rules_to), 18, errors_ms);
   if (result) {
     PrintLengths("result (150 Hz, 2 ticks)",
                  SoundsBetween(samples, IndexAt(recorder, result_key),
                                IndexAt(recorder, result_key) + kRate / 2),
-                 errors_ms, 2);
+                 2, errors_ms);
   }
-  PrintLengths("farewell (100, 100, 60 Hz, 1 tick each)",
-               SoundsBetween(samples, farewell_from, samples.size()), errors_ms, 1);
-  std::printf("largest difference from its ticks: %.2f ms\n",
+  const auto farewell = SoundsBetween(samples, farewell_from, samples.size());
+  for (std::size_t i = 0; i < farewell.size(); ++i) {
+    PrintLengths(i + 1 == farewell.size() ? "farewell, the last beep" : "farewell, a beep",
+                 {farewell[i]}, 1, errors_ms);
+  }
+  std::printf("largest difference of a sound from its ticks: %.2f ms\n",
               errors_ms.empty() ? 0 : *std::max_element(errors_ms.begin(), errors_ms.end()));
 
   std::printf("idle CPU with sound at the title menu: %.2f %% of one core\n", idle_title);

@@ -1,6 +1,8 @@
 #include "console/sound/device_speaker.h"
 
 #include <array>
+#include <new>
+#include <string_view>
 #include <system_error>
 
 #include "console/sound/sdl_output.h"
@@ -8,6 +10,16 @@
 
 namespace eir {
 namespace {
+
+// A reason for one line after the game; when even that finds no memory,
+// the line says only "no sound".
+void SetProblem(std::string& problem, std::string_view what, const char* detail) {
+  try {
+    problem = std::string(what) + detail;
+  } catch (...) {
+    problem.clear();
+  }
+}
 
 // The first that opens plays; the silent one always does.
 constexpr std::array<SoundDriver, 2> kDrivers{{
@@ -25,8 +37,9 @@ DeviceSpeaker::DeviceSpeaker(Clock& clock) : clock_(clock) {
   }
   try {
     opener_ = std::thread([this] { Open(); });
-  } catch (const std::system_error&) {
+  } catch (const std::system_error& error) {
     // No thread to spare: silent, and said so after the game.
+    SetProblem(problem_, "no sound: ", error.what());
     opened_ = true;
     opening_done_.set_value();
   }
@@ -47,8 +60,10 @@ void DeviceSpeaker::Open() {
       std::string problem;
       try {
         output_ = driver.open(clock_, problem);
+      } catch (const std::bad_alloc&) {
+        SetProblem(problem, "no sound: ", "out of memory");
       } catch (const std::exception& error) {
-        problem = std::string("no sound: ") + error.what();
+        SetProblem(problem, "no sound: ", error.what());
       }
       if (output_) {
         heard_ = &driver != &kDrivers.back();
@@ -60,6 +75,7 @@ void DeviceSpeaker::Open() {
     }
   } catch (...) {
     output_.reset();
+    SetProblem(problem_, "no sound: ", "out of memory");
   }
   opened_ = true;
   opening_done_.set_value();

@@ -27,7 +27,7 @@ inline constexpr int kBufferSamples = 240;  // 5 ms
 inline constexpr int kServerBufferMs = 20;
 // From a tone's start on the console's clock until it is heard: both
 // buffers, and a few milliseconds for a tone handed over late.
-inline constexpr std::chrono::nanoseconds kDelay = std::chrono::milliseconds(28);
+inline constexpr std::chrono::nanoseconds kDelay = std::chrono::milliseconds(26);
 // The device stays open this long after a sound, so that a run of key
 // presses does not open it again for each tone.
 inline constexpr std::chrono::nanoseconds kKeepOpenAfterSound = std::chrono::milliseconds(500);

@@ -8,6 +8,7 @@
 // the frequencies, their order, and how long each sound is in samples.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -34,11 +35,15 @@ struct HeardSound {
   int pieces = 0;
 };
 
+// The frequency of the longest piece between two samples.
 double FrequencyOf(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to) {
   const std::vector<std::int16_t> part(samples.begin() + static_cast<std::ptrdiff_t>(from),
                                        samples.begin() + static_cast<std::ptrdiff_t>(to));
-  const auto sounds = FindSounds(part, kRate, 0.25 * 32767);
-  return sounds.empty() ? 0 : sounds.front().frequency_hz;
+  const auto pieces = FindSounds(part, kRate, 0.25 * 32767);
+  const auto longest = std::max_element(
+      pieces.begin(), pieces.end(),
+      [](const auto& a, const auto& b) { return a.end - a.start < b.end - b.start; });
+  return longest == pieces.end() ? 0 : longest->frequency_hz;
 }
 
 // Pieces closer than the shortest pause the game makes (one tick) belong
