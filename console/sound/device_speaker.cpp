@@ -40,8 +40,7 @@ DeviceSpeaker::DeviceSpeaker(Clock& clock) : clock_(clock) {
   } catch (const std::system_error& error) {
     // No thread to spare: silent, and said so after the game.
     SetProblem(problem_, "no sound: ", error.what());
-    opened_ = true;
-    opening_done_.set_value();
+    OpeningDone();
   }
 }
 
@@ -77,8 +76,25 @@ void DeviceSpeaker::Open() {
     output_.reset();
     SetProblem(problem_, "no sound: ", "out of memory");
   }
-  opened_ = true;
-  opening_done_.set_value();
+  OpeningDone();
+}
+
+void DeviceSpeaker::OpeningDone() {
+  {
+    const std::lock_guard lock(mutex_);
+    opened_ = true;
+  }
+  opening_done_.notify_all();
+}
+
+void DeviceSpeaker::WaitForOpening() {
+  std::unique_lock lock(mutex_);
+  opening_done_.wait(lock, [this] { return opened_; });
+}
+
+SoundOutput* DeviceSpeaker::output() {
+  const std::lock_guard lock(mutex_);
+  return opened_ ? output_.get() : nullptr;
 }
 
 void DeviceSpeaker::Play(int frequency_hz, Nanoseconds start, Nanoseconds duration) {
@@ -100,12 +116,12 @@ void DeviceSpeaker::Silence() {
 }
 
 bool DeviceSpeaker::WaitUntilOpen() {
-  opening_.wait();
+  WaitForOpening();
   return heard_;
 }
 
 std::optional<std::string> DeviceSpeaker::Problem() {
-  opening_.wait();
+  WaitForOpening();
   if (!heard_) {
     return problem_.empty() ? std::string("no sound") : problem_;
   }

@@ -3,9 +3,9 @@
 // device through the first driver that opens (SDL2, then silence). The
 // console's pacing of tones never depends on it.
 
-#include <atomic>
-#include <future>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -40,15 +40,20 @@ class DeviceSpeaker final : public Speaker {
 
  private:
   void Open();
-  SoundOutput* output() const { return opened_ ? output_.get() : nullptr; }
+  void OpeningDone();
+  void WaitForOpening();
+  // The open driver, or none while it opens (and when even silence failed).
+  SoundOutput* output();
 
   Clock& clock_;
-  std::unique_ptr<SoundOutput> output_;  // written once, before `opened_`
-  std::string problem_;                  // likewise
-  bool heard_ = false;                   // likewise
-  std::atomic<bool> opened_{false};
-  std::promise<void> opening_done_;
-  std::shared_future<void> opening_{opening_done_.get_future().share()};
+  // Written by the opening thread before `opened_` is set, read only after.
+  std::unique_ptr<SoundOutput> output_;
+  std::string problem_;
+  bool heard_ = false;
+  // Guards `opened_`; no audio thread takes it.
+  std::mutex mutex_;
+  std::condition_variable opening_done_;
+  bool opened_ = false;
   // Last, so that everything the opening thread touches exists before it
   // starts.
   std::thread opener_;
