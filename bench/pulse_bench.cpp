@@ -299,7 +299,7 @@ int main(int argc, char** argv) {
     game.Drain(i % 4 == 3 ? 900 : 110 + (i * 37) % 250);
   }
   // Item 2: the rules, then back.
-  game.Type(kDown);
+  const auto moves_end = game.Type(kDown);
   game.Drain(400);
   const auto rules_key = game.Type("\r");
   game.Drain(1600);
@@ -354,7 +354,8 @@ int main(int argc, char** argv) {
   std::vector<double> delays;
   for (std::size_t i = 0; i < moves.size(); ++i) {
     const std::size_t from = IndexAt(recorder, moves[i]);
-    const std::size_t to = i + 1 < moves.size() ? IndexAt(recorder, moves[i + 1]) : rules_from;
+    const std::size_t to =
+        i + 1 < moves.size() ? IndexAt(recorder, moves[i + 1]) : IndexAt(recorder, moves_end);
     const auto runs = Runs(samples, std::min(from, samples.size()), std::min(to, samples.size()));
     if (!runs.empty()) {
       delays.push_back(Ms(recorder.TimeOf(runs.front().start) - moves[i]));
@@ -386,7 +387,8 @@ int main(int argc, char** argv) {
   double move_min = 1e9;
   double move_max = 0;
   std::size_t move_sounds = 0;
-  const auto move_pieces = SoundsBetween(samples, IndexAt(recorder, moves.front()), rules_from);
+  const auto move_pieces =
+      SoundsBetween(samples, IndexAt(recorder, moves.front()), IndexAt(recorder, moves_end));
   for (std::size_t i = 0; i < move_pieces.size();) {
     double ms = 0;
     std::size_t end = move_pieces[i].start;
