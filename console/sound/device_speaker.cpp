@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "console/sound/problem_line.h"
 #include "console/sound/sdl_output.h"
 #include "console/sound/silent_output.h"
 
@@ -123,9 +124,12 @@ bool DeviceSpeaker::WaitUntilOpen() {
 std::optional<std::string> DeviceSpeaker::Problem() {
   WaitForOpening();
   if (!heard_) {
-    return problem_.empty() ? std::string("no sound") : problem_;
+    return problem_.empty() ? std::string("no sound") : ProblemLine(problem_);
   }
-  return output_->Problem();
+  if (std::optional<std::string> problem = output_->Problem()) {
+    return ProblemLine(*problem);
+  }
+  return std::nullopt;
 }
 
 }  // namespace eir
