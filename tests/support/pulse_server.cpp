@@ -3,6 +3,7 @@
 #include <pulse/error.h>
 #include <pulse/simple.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +40,8 @@ PulseServer::PulseServer() {
     return;
   }
   if (pid == 0) {
+    // Ends with the test that started it, however that ends.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     // A home of its own: no user's configuration, no other server.
     setenv("HOME", directory_.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", directory_.c_str(), 1);
