@@ -1,39 +1,156 @@
-// How soon a tone is heard: from the speaker's Start to its first sample
-// going to the device, on SDL's file-writing driver (no sound card needed).
+// How soon a tone is heard: from the console's `Tone` call to its first
+// sample played by a private PulseAudio server's null sink (recorded from
+// its monitor), for tones asked for while the device is closed and while it
+// is still open from the sound before. Optionally with a busy loop on every
+// core. Figures only; nothing here passes or fails.
+//
+// Usage: eir_sound_bench [--busy]
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
 #include "console/console.h"
-#include "console/sound/sdl_speaker.h"
+#include "console/program_end.h"
+#include "console/sound/device_speaker.h"
+#include "console/sound/sdl_output.h"
+#include "support/pulse_server.h"
 
-int main() {
-  setenv("SDL_AUDIODRIVER", "disk", 0);
-  setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
-  eir::SdlSpeaker speaker;
-  if (!speaker.WaitUntilOpen()) {
-    std::printf("no device: %s\n", speaker.Problem().value_or("").c_str());
-    return 1;
-  }
-  std::vector<double> delays_ms;
-  for (int i = 0; i < 50; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(70 + i % 7));  // a fresh start each time
-    speaker.Start(100, eir::kClockTick);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    if (const auto delay = speaker.LastStartDelay()) {
-      delays_ms.push_back(std::chrono::duration<double, std::milli>(*delay).count());
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+using eir::testing::MonitorRecorder;
+using eir::testing::PulseServer;
+
+// The console's pacing on the real clock, with no screen and no keys.
+class SleepingIo final : public eir::Io {
+ public:
+  explicit SleepingIo(eir::SystemClock& clock) : clock_(clock) {}
+  void Present(const eir::Screen& /*screen*/) override {}
+  void WaitForInput(std::optional<eir::Nanoseconds> deadline,
+                    std::vector<eir::InputEvent>& /*events*/) override {
+    if (deadline) {
+      std::this_thread::sleep_for(*deadline - clock_.Now());
     }
   }
-  std::sort(delays_ms.begin(), delays_ms.end());
-  const double buffer_ms =
-      std::chrono::duration<double, std::milli>(speaker.DeviceBufferDuration()).count();
+
+ private:
+  eir::SystemClock& clock_;
+};
+
+class BusyCores {
+ public:
+  explicit BusyCores(bool on) {
+    for (unsigned i = 0; on && i < std::thread::hardware_concurrency(); ++i) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        volatile unsigned long spins = 0;
+        for (;;) {
+          spins = spins + 1;
+        }
+      }
+      pids_.push_back(pid);
+    }
+  }
+  ~BusyCores() {
+    for (const pid_t pid : pids_) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  BusyCores(const BusyCores&) = delete;
+  BusyCores& operator=(const BusyCores&) = delete;
+
+ private:
+  std::vector<pid_t> pids_;
+};
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) {
+    return 0;
+  }
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(p / 100.0 * static_cast<double>(values.size() - 1))];
+}
+
+void Print(const char* what, const std::vector<double>& delays_ms) {
+  std::printf("  %s: median %.1f ms, 99th percentile %.1f ms, most %.1f ms (%zu tones)\n", what,
+              Percentile(delays_ms, 50), Percentile(delays_ms, 99), Percentile(delays_ms, 100),
+              delays_ms.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  const bool busy = argc > 1 && std::strcmp(argv[1], "--busy") == 0;
+  PulseServer server;
+  MonitorRecorder recorder(server);
+  if (!recorder.recording()) {
+    std::printf("-- Tone to its first sample: not measured (%s)\n", recorder.error().c_str());
+    return 0;
+  }
+  setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+  setenv("PULSE_SERVER", server.address().c_str(), 1);
+  std::vector<SteadyClock::time_point> after_pause;
+  std::vector<SteadyClock::time_point> while_open;
+  {
+    eir::SystemClock clock;
+    eir::DeviceSpeaker speaker(clock);
+    if (!speaker.WaitUntilOpen()) {
+      std::printf("-- no device: %s\n", speaker.Problem().value_or("").c_str());
+      return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const BusyCores load(busy);
+    SleepingIo io(clock);
+    eir::Console console(io, speaker, clock);
+    for (int i = 0; i < 100; ++i) {
+      // Every other tone after a pause long enough for the device to close,
+      // the others soon after the sound before, as in a run of key presses.
+      const bool pause = i % 2 == 0;
+      std::this_thread::sleep_for(pause ? std::chrono::milliseconds(700 + i % 7 * 13)
+                                        : std::chrono::milliseconds(150 + i % 5 * 17));
+      (pause ? after_pause : while_open).push_back(SteadyClock::now());
+      console.Tone(100, 1);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  const auto samples = recorder.Stop();
+  const auto delays = [&](const std::vector<SteadyClock::time_point>& calls) {
+    std::vector<double> ms;
+    for (const auto call : calls) {
+      const double from = std::chrono::duration<double>(call - recorder.TimeOf(0)).count();
+      for (auto i = static_cast<std::size_t>(std::max(0.0, from * PulseServer::kSampleRate));
+           i < samples.size(); ++i) {
+        if (samples[i] != 0) {
+          ms.push_back(
+              std::chrono::duration<double, std::milli>(recorder.TimeOf(i) - call).count());
+          break;
+        }
+      }
+    }
+    return ms;
+  };
   std::printf(
-      "Tone to first sample handed to the device: median %.1f ms, max %.1f ms; plus the device "
-      "buffer of %.1f ms: at most %.1f ms (%zu tones)\n",
-      delays_ms[delays_ms.size() / 2], delays_ms.back(), buffer_ms, delays_ms.back() + buffer_ms,
-      delays_ms.size());
+      "-- Tone to its first sample played, through PulseAudio%s (SDL buffer %d samples, "
+      "server buffer %d ms, delay %.0f ms)\n",
+      busy ? ", a busy loop on every core" : "", eir::sdl_output::kBufferSamples,
+      eir::sdl_output::kServerBufferMs,
+      std::chrono::duration<double, std::milli>(eir::sdl_output::kDelay).count());
+  Print("the device closed, opened for the tone", delays(after_pause));
+  Print("the device still open", delays(while_open));
+  std::vector<double> all = delays(after_pause);
+  const std::vector<double> open = delays(while_open);
+  all.insert(all.end(), open.begin(), open.end());
+  Print("all", all);
   return 0;
 }

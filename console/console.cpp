@@ -178,18 +178,19 @@ void Console::Tone(int frequency_hz, int duration_ticks, Where where) {
   Require(duration_ticks >= 0, "negative tone duration", where);
   StopIfBreakPending();
   Present();
-  while (clock_.Now() < tone_end_) {
+  while (tone_end_ && clock_.Now() < *tone_end_) {
     arrived_.clear();
-    io_.WaitForInput(tone_end_, arrived_);
+    io_.WaitForInput(*tone_end_, arrived_);
     Take(arrived_);
   }
   StopIfBreakPending();
   const Nanoseconds duration = kClockTick * duration_ticks;
-  speaker_.Start(frequency_hz, duration);
   // A tone that follows the one before at once starts where that one
-  // ended, so that late wake-ups do not add up over a run of tones.
+  // ended, so that late wake-ups neither break the sound nor add up over a
+  // run of tones.
   const Nanoseconds now = clock_.Now();
-  const Nanoseconds start = now - tone_end_ <= kToneFollowsAtOnce ? tone_end_ : now;
+  const Nanoseconds start = tone_end_ && now - *tone_end_ <= kToneFollowsAtOnce ? *tone_end_ : now;
+  speaker_.Play(frequency_hz, start, duration);
   tone_end_ = start + duration;
 }
 
@@ -218,7 +219,9 @@ double Console::Random() {
 }
 
 void Console::EndProgram() {
-  Silence();
+  // What was asked for before now is still heard in full: the farewell's
+  // last beep ends just before, and the sound runs behind the clock.
+  speaker_.StopAt(clock_.Now());
   Present();
   throw ProgramEnded{0};
 }

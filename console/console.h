@@ -25,8 +25,10 @@ namespace eir {
 inline constexpr Nanoseconds kClockTick{54'945'055};
 
 // A tone asked for this soon after the previous one ended counts as
-// following it directly.
-inline constexpr Nanoseconds kToneFollowsAtOnce = std::chrono::milliseconds(5);
+// following it directly: a wake-up of the game that is this late, on a
+// busy machine, does not break the sound. A speaker sounds such a tone
+// whole (speaker.h).
+inline constexpr Nanoseconds kToneFollowsAtOnce = std::chrono::milliseconds(10);
 
 class Console {
  public:
@@ -60,9 +62,11 @@ class Console {
   void Randomize(double seed);
   double Random();
 
+  // Lets the sound asked for so far end in full, and ends the program.
   [[noreturn]] void EndProgram();
 
-  // Used when the program stops after Ctrl+Break or a fault.
+  // Used when the program stops after Ctrl+Break or a fault: the sound
+  // stops at once.
   void Silence();
   void DiscardTypeAhead();
   // Shows the screen as the model has it now.
@@ -96,7 +100,7 @@ class Console {
   // key has been read since: a poll loop that has gone round once without
   // a key or a change.
   std::optional<Screen> idle_poll_screen_;
-  Nanoseconds tone_end_{0};
+  std::optional<Nanoseconds> tone_end_;  // of the last tone, once there is one
   std::mt19937_64 generator_;
   std::vector<InputEvent> arrived_;
 };

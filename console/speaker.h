@@ -1,18 +1,29 @@
 #pragma once
-// The speaker as the console model drives it: one tone at a time, played
-// in the background.
+// The speaker as the console model drives it.
 
 #include "console/clock.h"
 
 namespace eir {
 
+// The console alone decides when each tone sounds; a speaker only renders
+// what it is handed. Every tone comes with its start on the console's clock
+// (the speaker is built on the same clock), in the order they sound, none
+// starting before the one before it ended; a tone that follows the one
+// before at once starts exactly where that one ended, even when it is
+// handed over a little after that moment (a late wake-up of the console).
+// A speaker sounds every tone at one fixed delay behind that clock, so that
+// a tone lasts exactly its duration and back-to-back tones join without a
+// gap. Calls come from the console's thread, in any number, and return at
+// once; a speaker with no working device ignores them.
 class Speaker {
  public:
   virtual ~Speaker() = default;
-  // Starts a tone (frequency 0 is silence) for `duration` and returns at
-  // once. Called only after the previous tone has ended.
-  virtual void Start(int frequency_hz, Nanoseconds duration) = 0;
-  // Stops any sound at once.
+  // A tone (frequency 0 is a silent pause) from `start` for `duration`.
+  virtual void Play(int frequency_hz, Nanoseconds start, Nanoseconds duration) = 0;
+  // Nothing sounds from `time` on; what was asked for before then still
+  // sounds in full, behind the fixed delay.
+  virtual void StopAt(Nanoseconds time) = 0;
+  // Stops any sound at once, the part still on its way included.
   virtual void Silence() = 0;
 };
 

@@ -283,18 +283,24 @@ TEST_F(ConsoleTest, ToneWaitsForThePreviousToneAndReturnsAtOnce) {
 }
 
 TEST_F(ConsoleTest, AToneAskedForJustLateStartsWhereTheOneBeforeEnded) {
-  console.Tone(40, 1);
-  backend.PressAt(kClockTick + milliseconds(3), "a");  // the program is 3 ms late
+  backend.PressAt(milliseconds(3), "a");
   console.WaitKey();
-  console.Tone(40, 1);  // follows at once: counted from the end of the first
+  console.Tone(40, 1);  // the first tone follows none
+  backend.PressAt(milliseconds(3) + kClockTick + milliseconds(9), "b");  // the program is 9 ms late
+  console.WaitKey();
+  console.Tone(40, 1);  // follows at once: placed where the first ended
   console.Tone(40, 1);
-  backend.PressAt(kClockTick * 3 + milliseconds(20), "b");  // now a real pause
+  backend.PressAt(milliseconds(3) + kClockTick * 3 + milliseconds(20), "c");  // a real pause
   console.WaitKey();
   console.Tone(40, 1);  // starts afresh
   console.Tone(40, 1);
   ASSERT_EQ(backend.tones().size(), 5U);
-  EXPECT_EQ(backend.tones()[2].start, kClockTick * 2);
-  EXPECT_EQ(backend.tones()[4].start, kClockTick * 4 + milliseconds(20));
+  EXPECT_EQ(backend.tones()[0].start, milliseconds(3));
+  EXPECT_EQ(backend.tones()[1].start, milliseconds(3) + kClockTick);
+  EXPECT_EQ(backend.tones()[1].asked_at, milliseconds(3) + kClockTick + milliseconds(9));
+  EXPECT_EQ(backend.tones()[2].start, milliseconds(3) + kClockTick * 2);
+  EXPECT_EQ(backend.tones()[3].start, milliseconds(3) + kClockTick * 3 + milliseconds(20));
+  EXPECT_EQ(backend.tones()[4].start, milliseconds(3) + kClockTick * 4 + milliseconds(20));
 }
 
 TEST_F(ConsoleTest, KeysTypedDuringAToneWaitAreQueuedAndDoNotEndALaterWaitKey) {
@@ -340,13 +346,32 @@ TEST_F(ConsoleTest, ClockSecondsIsTheTimeOfDay) {
   EXPECT_NEAR(console.ClockSeconds(), 3600.25 + 1 / 18.2, 1e-9);
 }
 
-TEST_F(ConsoleTest, EndProgramSilencesAndEndsWithStatusZero) {
+// The sound runs behind the console's clock: the farewell's last beep has
+// ended by the clock when the program ends, but not yet in the speaker.
+TEST_F(ConsoleTest, EndProgramLetsTheSoundAskedForEndInFullAndEndsWithStatusZero) {
   const int status = RunProgram(console, [&] {
-    console.Tone(100, 1);
+    for (const int frequency_hz : {100, 0, 100, 0, 60, 0}) {
+      console.Tone(frequency_hz, 1);
+    }
     console.EndProgram();
   });
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(backend.silences(), 1);
+  EXPECT_EQ(backend.silences(), 0);  // nothing cut short
+  ASSERT_EQ(backend.stops().size(), 1U);
+  const PlayedTone& last_beep = backend.tones()[4];
+  EXPECT_GE(backend.stops()[0], last_beep.start + last_beep.duration);
+  EXPECT_EQ(backend.stops()[0], backend.Now());
+}
+
+TEST_F(ConsoleTest, BreakAndFaultsSilenceAtOnce) {
+  backend.PressBreak(HeadlessBackend::Arrival::kNextToneWait).Press("k");
+  const int status = RunProgram(console, [&] {
+    console.Tone(40, 2);
+    console.Tone(40, 1);
+  });
+  EXPECT_EQ(status, kExitBreak);
+  EXPECT_GE(backend.silences(), 1);
+  EXPECT_TRUE(backend.stops().empty());
 }
 
 TEST_F(ConsoleTest, BreakShowsItsMessageDiscardsTypeAheadAndWaitsForAKey) {

@@ -93,18 +93,21 @@ TEST(HeadlessArrival, OnePressAKeyWaitAndThenThePlayerThenTheEnd) {
   EXPECT_EQ(turns, 2);
 }
 
-TEST(HeadlessArrival, TonesAreRecordedAtTheFakeTime) {
+TEST(HeadlessArrival, TonesAreRecordedAsPlacedAndWhenTheyWereHandedOver) {
   HeadlessBackend backend;
-  backend.speaker().Start(40, milliseconds(55));
+  backend.speaker().Play(40, milliseconds(0), milliseconds(55));
   std::vector<InputEvent> events;
-  backend.io().WaitForInput(milliseconds(55), events);
-  backend.speaker().Start(0, milliseconds(55));
+  backend.io().WaitForInput(milliseconds(58), events);
+  backend.speaker().Play(0, milliseconds(55), milliseconds(55));
+  backend.speaker().StopAt(milliseconds(60));
   backend.speaker().Silence();
   ASSERT_EQ(backend.tones().size(), 2U);
   EXPECT_EQ(backend.tones()[1].start, milliseconds(55));
+  EXPECT_EQ(backend.tones()[1].asked_at, milliseconds(58));
   EXPECT_EQ(backend.tones()[1].frequency_hz, 0);
+  EXPECT_EQ(backend.stops(), std::vector<Nanoseconds>{milliseconds(60)});
   EXPECT_EQ(backend.silences(), 1);
-  EXPECT_DOUBLE_EQ(backend.clock().SecondsSinceMidnight(), 12 * 3600.0 + 0.055);
+  EXPECT_DOUBLE_EQ(backend.clock().SecondsSinceMidnight(), 12 * 3600.0 + 0.058);
 }
 
 }  // namespace

@@ -287,7 +287,10 @@ TEST_F(ProgramTest, TheExitItemSaysFarewellAndEndsWithStatusZero) {
     EXPECT_EQ(tones[i].start - tones[i - 1].start, kClockTick) << i;
   }
   EXPECT_EQ(console.color(), Attribute::Of(7, 0));
-  EXPECT_GE(backend.silences(), 1);
+  // The end lets the last beep sound in full.
+  ASSERT_EQ(backend.stops().size(), 1U);
+  EXPECT_GE(backend.stops()[0], tones[6].start + tones[6].duration);
+  EXPECT_EQ(backend.silences(), 0);
 }
 
 TEST_F(ProgramTest, CtrlBreakInTheMenuStopsAtTheNextTone) {

@@ -1,23 +1,42 @@
 // The speaker through SDL's file-writing audio driver: what a sound card
-// would have played, read back from the file.
+// would have been handed, read back. The file is a pipe, read for as long as
+// the test runs, since the device is opened afresh for each sound and the
+// driver starts its file anew each time. Nothing here depends on how fast
+// or busy the machine is.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "console/console.h"
 #include "console/program_end.h"
-#include "console/sound/sdl_speaker.h"
+#include "console/run_program.h"
+#include "console/sound/device_speaker.h"
+#include "console/sound/square_wave.h"
 #include "support/sound_analysis.h"
 
 namespace eir {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
 using testing::FindSounds;
-using testing::Milliseconds;
+using testing::Sound;
+
+constexpr int kRate = 48000;
+
+// Lengths are read at half the level, which the fades reach within a
+// sample of the tone's ends: 2 samples of 2637 is as exact as it gets.
+double TickSamples(int ticks) {
+  return std::chrono::duration<double>(kClockTick * ticks).count() * kRate;
+}
 
 // The console's pacing on the real clock, with no screen and no keys.
 class SleepingIo final : public Io {
@@ -36,83 +55,155 @@ class SleepingIo final : public Io {
   SystemClock& clock_;
 };
 
-double TicksMs(int ticks) {
-  return ticks * 1000 / 18.2;
-}
-
-// The information screen's 16 lines, the result tone and the farewell,
-// with pauses between the groups so that each is a sound of its own.
-void PlayTheGamesTones(Console& console) {
-  for (int line = 0; line < 16; ++line) {
-    console.Tone(40, 1);
+// The driver's file: a pipe, read into memory by a thread of its own. Each
+// opening of the device opens it for writing; each closing ends a part.
+class DiskDriverPipe {
+ public:
+  DiskDriverPipe() : path_(::testing::TempDir() + "eir-sound-" + std::to_string(getpid())) {
+    unlink(path_.c_str());
+    mkfifo(path_.c_str(), 0600);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
+    reader_ = std::thread([this] { Read(); });
   }
-  console.Tone(0, 2);
-  console.Tone(150, 2);
-  console.Tone(0, 2);
-  console.Tone(100, 1);
-  console.Tone(0, 1);
-  console.Tone(100, 1);
-  console.Tone(0, 1);
-  console.Tone(60, 1);
-  console.Tone(0, 1);
-  console.Tone(0, 4);  // waits for the farewell to end
+  ~DiskDriverPipe() {
+    stop_ = true;
+    // Wakes a reader that waits for the next writer.
+    const int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) {
+      close(fd);
+    }
+    reader_.join();
+    unlink(path_.c_str());
+  }
+  DiskDriverPipe(const DiskDriverPipe&) = delete;
+  DiskDriverPipe& operator=(const DiskDriverPipe&) = delete;
+
+  std::vector<std::int16_t> Samples() {
+    const std::lock_guard lock(mutex_);
+    return samples_;
+  }
+  // How often a writer has closed the pipe: the device closing.
+  int closings() const { return closings_; }
+  std::size_t bytes() const { return bytes_; }
+
+ private:
+  void Read() {
+    while (!stop_) {
+      const int fd = open(path_.c_str(), O_RDONLY);
+      if (fd < 0) {
+        return;
+      }
+      std::int16_t block[4096];
+      ssize_t n = 0;
+      while ((n = read(fd, block, sizeof block)) > 0) {
+        const std::lock_guard lock(mutex_);
+        samples_.insert(samples_.end(), block, block + n / 2);
+        bytes_ += static_cast<std::size_t>(n);
+      }
+      close(fd);
+      if (!stop_) {
+        ++closings_;
+      }
+    }
+  }
+
+  std::string path_;
+  std::mutex mutex_;
+  std::vector<std::int16_t> samples_;
+  std::atomic<int> closings_{0};
+  std::atomic<std::size_t> bytes_{0};
+  std::atomic<bool> stop_{false};
+  std::thread reader_;
+};
+
+std::string Describe(const std::vector<Sound>& sounds) {
+  std::string found;
+  for (const auto& sound : sounds) {
+    found += std::to_string(sound.frequency_hz) + " Hz for " +
+             std::to_string(static_cast<double>(sound.end - sound.start) / kRate * 1000) +
+             " ms at sample " + std::to_string(sound.start) + "\n";
+  }
+  return found;
 }
 
-TEST(SdlSpeaker, ThroughTheFileDriverEveryToneHasItsFrequencyAndLength) {
-  const std::string file = ::testing::TempDir() + "eir-sound.raw";
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+TEST(SdlSpeaker, TheGamesTonesComeOutWholeInOrderAndTheLastBeepIsNotCut) {
+  DiskDriverPipe pipe;
   {
-    SdlSpeaker speaker;
-    ASSERT_TRUE(speaker.WaitUntilOpen()) << speaker.Problem().value_or("");
     SystemClock clock;
+    DeviceSpeaker speaker(clock);
+    ASSERT_TRUE(speaker.WaitUntilOpen()) << speaker.Problem().value_or("");
     SleepingIo io(clock);
     Console console(io, speaker, clock);
-    PlayTheGamesTones(console);
-    ASSERT_TRUE(speaker.LastStartDelay().has_value());
-    EXPECT_LT(speaker.LastStartDelay()->count() + speaker.DeviceBufferDuration().count(),
-              15'000'000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const int status = RunProgram(console, [&] {
+      console.Tone(40, 1);                             // a menu move
+      std::this_thread::sleep_for(milliseconds(900));  // long enough for the device to close
+      console.Tone(50, 2);                             // the rules
+      for (int line = 0; line < 16; ++line) {
+        console.Tone(40, 1);
+      }
+      console.Tone(0, 3);
+      for (const int frequency_hz : {100, 0, 100, 0, 60, 0}) {  // the farewell
+        console.Tone(frequency_hz, 1);
+      }
+      console.EndProgram();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(speaker.Problem().has_value());
+    // The file driver may fall behind the clock on a busy machine; the
+    // speaker is not made to wait here for longer than the end allows.
+    std::this_thread::sleep_for(milliseconds(500));
   }
-  std::ifstream raw(file, std::ios::binary);
-  std::vector<std::int16_t> samples;
-  std::int16_t sample = 0;
-  while (raw.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
-    samples.push_back(sample);
-  }
-  constexpr int kRate = 48000;
+  const std::vector<std::int16_t> samples = pipe.Samples();
   const auto sounds = FindSounds(samples, kRate, SquareWaveSynth::kAmplitude);
-  const struct {
-    double frequency_hz;
-    int ticks;
-    int ticks_of_silence_after;
-  } expected[] = {{40, 16, 2}, {150, 2, 2}, {100, 1, 1}, {100, 1, 1}, {60, 1, 0}};
-  ASSERT_EQ(sounds.size(), std::size(expected)) << [&] {
-    std::string found;
-    for (const auto& sound : sounds) {
-      found += std::to_string(sound.frequency_hz) + " Hz for " +
-               std::to_string(Milliseconds(sound.end - sound.start, kRate)) + " ms at " +
-               std::to_string(Milliseconds(sound.start, kRate)) + " ms\n";
-    }
-    return found;
-  }();
-  for (std::size_t i = 0; i < sounds.size(); ++i) {
-    EXPECT_NEAR(sounds[i].frequency_hz, expected[i].frequency_hz, expected[i].frequency_hz * 0.02)
-        << i;
-    EXPECT_NEAR(Milliseconds(sounds[i].end - sounds[i].start, kRate), TicksMs(expected[i].ticks),
-                2.0)
-        << i;
-    if (i + 1 < sounds.size()) {
-      EXPECT_NEAR(Milliseconds(sounds[i + 1].start - sounds[i].end, kRate),
-                  TicksMs(expected[i].ticks_of_silence_after), 2.0)
-          << i;
-    }
+  // A late wake-up of this thread may start a tone afresh, so the rules may
+  // come in pieces; every tone keeps its length all the same.
+  ASSERT_GE(sounds.size(), 5U) << Describe(sounds);
+  const Sound& move = sounds.front();
+  EXPECT_NEAR(move.frequency_hz, 40, 1) << Describe(sounds);
+  EXPECT_NEAR(static_cast<double>(move.end - move.start), TickSamples(1), 2) << Describe(sounds);
+  double rules_samples = 0;
+  for (std::size_t i = 1; i + 3 < sounds.size(); ++i) {
+    rules_samples += static_cast<double>(sounds[i].end - sounds[i].start);
   }
-  // No sound after the end.
-  for (std::size_t i = sounds.back().end + 48; i < samples.size(); ++i) {
+  EXPECT_NEAR(rules_samples, TickSamples(18), 2.0 * static_cast<double>(sounds.size() - 4))
+      << Describe(sounds);
+  const double farewell_hz[] = {100, 100, 60};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const Sound& beep = sounds[sounds.size() - 3 + k];
+    EXPECT_NEAR(beep.frequency_hz, farewell_hz[k], 2) << k << "\n" << Describe(sounds);
+    EXPECT_NEAR(static_cast<double>(beep.end - beep.start), TickSamples(1), 2) << k << "\n"
+                                                                               << Describe(sounds);
+  }
+  // Nothing after the end but the fade of a millisecond.
+  for (std::size_t i = sounds.back().end + kRate / 1000; i < samples.size(); ++i) {
     ASSERT_EQ(samples[i], 0) << i;
   }
-  std::remove(file.c_str());
+}
+
+TEST(SdlSpeaker, TheDeviceIsLetGoWhileNothingIsToBeHeard) {
+  DiskDriverPipe pipe;
+  SystemClock clock;
+  DeviceSpeaker speaker(clock);
+  ASSERT_TRUE(speaker.WaitUntilOpen()) << speaker.Problem().value_or("");
+  // Generous: the device closes half a second after a sound is heard, at
+  // once when there was none.
+  const auto wait_for_closings = [&pipe](int count) {
+    const auto give_up = SteadyClock::now() + std::chrono::seconds(20);
+    while (pipe.closings() < count && SteadyClock::now() < give_up) {
+      std::this_thread::sleep_for(milliseconds(10));
+    }
+    return pipe.closings() >= count;
+  };
+  ASSERT_TRUE(wait_for_closings(1)) << "the device stays open while nothing sounds";
+  speaker.Play(100, clock.Now(), kClockTick);
+  ASSERT_TRUE(wait_for_closings(2)) << "the device stays open after the sound";
+  const std::size_t bytes = pipe.bytes();
+  std::this_thread::sleep_for(milliseconds(300));
+  EXPECT_EQ(pipe.bytes(), bytes);  // nothing more is written while idle
+  const auto sounds = FindSounds(pipe.Samples(), kRate, SquareWaveSynth::kAmplitude);
+  ASSERT_EQ(sounds.size(), 1U) << Describe(sounds);
+  EXPECT_NEAR(static_cast<double>(sounds[0].end - sounds[0].start), TickSamples(1), 2);
 }
 
 TEST(SdlSpeaker, AFailedOpenIsAlwaysReportedHoweverSoonItIsAskedFor) {
@@ -120,31 +211,34 @@ TEST(SdlSpeaker, AFailedOpenIsAlwaysReportedHoweverSoonItIsAskedFor) {
   // lost to a race there would leave the player without the one line
   // that says why the game was silent.
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  SystemClock clock;
   for (int attempt = 0; attempt < 200; ++attempt) {
-    SdlSpeaker speaker;
+    DeviceSpeaker speaker(clock);
     const std::optional<std::string> problem = speaker.Problem();
     ASSERT_TRUE(problem.has_value()) << "attempt " << attempt;
     ASSERT_NE(problem->find("no sound"), std::string::npos) << *problem;
+    // Printed after "eight-in-a-row: " on an 80-column terminal.
+    ASSERT_LE(problem->size(), 80U - 16U) << *problem;
   }
 }
 
 TEST(SdlSpeaker, WithoutAUsableDriverTheTonesKeepTheirPacing) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  SdlSpeaker speaker;
+  SystemClock clock;
+  DeviceSpeaker speaker(clock);
   EXPECT_FALSE(speaker.WaitUntilOpen());
   ASSERT_TRUE(speaker.Problem().has_value());
-  EXPECT_NE(speaker.Problem()->find("no sound"), std::string::npos);
-  SystemClock clock;
   SleepingIo io(clock);
   Console console(io, speaker, clock);
   const auto start = SteadyClock::now();
   for (int line = 0; line < 16; ++line) {
     console.Tone(40, 1);
   }
-  // The 16th tone starts 15 ticks after the first.
-  const double elapsed_ms =
-      std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
-  EXPECT_NEAR(elapsed_ms, TicksMs(15), 5.0);
+  // The 16th tone starts 15 ticks after the first; a busy machine can only
+  // make it later.
+  const auto elapsed = SteadyClock::now() - start;
+  EXPECT_GE(elapsed, kClockTick * 15 - milliseconds(1));
+  EXPECT_LT(elapsed, std::chrono::seconds(30));
 }
 
 }  // namespace

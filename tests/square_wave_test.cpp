@@ -10,7 +10,6 @@ namespace eir {
 namespace {
 
 using testing::FindSounds;
-using testing::Milliseconds;
 
 constexpr int kRate = 48000;
 constexpr std::int64_t kTick = 2637;  // 1/18.2 s at 48 kHz
@@ -24,7 +23,11 @@ std::vector<std::int16_t> RenderAll(SquareWaveSynth& synth, std::size_t count,
   return samples;
 }
 
-TEST(SquareWave, AToneHasItsFrequencyAndItsLength) {
+double Length(const testing::Sound& sound) {
+  return static_cast<double>(sound.end - sound.start);
+}
+
+TEST(SquareWave, AToneHasItsFrequencyAndExactlyItsLength) {
   const struct {
     int frequency_hz;
     std::int64_t length;
@@ -32,76 +35,87 @@ TEST(SquareWave, AToneHasItsFrequencyAndItsLength) {
                {60, kTick}, {1000, 480},      {32767, 4800}};
   for (const auto& c : cases) {
     SquareWaveSynth synth(kRate);
-    synth.Schedule(c.frequency_hz, c.length, 1000);
+    synth.Add(c.frequency_hz, 1000, 1000 + c.length);
     const auto sounds = FindSounds(RenderAll(synth, 30000), kRate, SquareWaveSynth::kAmplitude);
     ASSERT_EQ(sounds.size(), 1U) << c.frequency_hz;
-    EXPECT_NEAR(static_cast<double>(sounds[0].start), 1000, 48) << c.frequency_hz;
-    EXPECT_NEAR(static_cast<double>(sounds[0].end - sounds[0].start), static_cast<double>(c.length),
-                48)
-        << c.frequency_hz;
+    // The fades are a millisecond each and alike, so the sound at half
+    // its level is as long as the tone, to the sample.
+    EXPECT_NEAR(static_cast<double>(sounds[0].start), 1000 + 24, 1) << c.frequency_hz;
+    EXPECT_NEAR(Length(sounds[0]), static_cast<double>(c.length), 1) << c.frequency_hz;
     if (c.frequency_hz < 10000) {
       EXPECT_NEAR(sounds[0].frequency_hz, c.frequency_hz, c.frequency_hz * 0.02) << c.frequency_hz;
     }
   }
 }
 
-TEST(SquareWave, TonesAskedForBackToBackSoundAsOne) {
-  SquareWaveSynth synth(kRate);
-  std::vector<std::int16_t> samples;
-  // Each request comes a tick after the one before by the console's clock;
-  // the device's position then is known only to a block of 240 samples,
-  // and the speaker asks for one block and a little more ahead of it.
-  for (int tone = 0; tone < 16; ++tone) {
-    const std::int64_t position = 500 + tone * kTick + (tone % 3) * 120 - 120;
-    std::vector<std::int16_t> block(
-        static_cast<std::size_t>(std::max<std::int64_t>(position - synth.position(), 0)));
-    synth.Render(block);
-    samples.insert(samples.end(), block.begin(), block.end());
-    synth.Schedule(40, kTick, synth.position() + 240 + 72);
+TEST(SquareWave, TonesEndToEndSoundAsOneWhateverTheBlocks) {
+  for (const std::size_t block : {1U, 240U, 1000U, 4096U}) {
+    SquareWaveSynth synth(kRate);
+    for (std::int64_t tone = 0; tone < 16; ++tone) {
+      synth.Add(40, 500 + tone * kTick, 500 + (tone + 1) * kTick);
+    }
+    const auto sounds =
+        FindSounds(RenderAll(synth, 60000, block), kRate, SquareWaveSynth::kAmplitude);
+    ASSERT_EQ(sounds.size(), 1U) << block;
+    EXPECT_NEAR(Length(sounds[0]), 16 * kTick, 1) << block;
+    EXPECT_NEAR(sounds[0].frequency_hz, 40, 0.5) << block;
   }
-  std::vector<std::int16_t> tail(20000);
-  synth.Render(tail);
-  samples.insert(samples.end(), tail.begin(), tail.end());
-  const auto sounds = FindSounds(samples, kRate, SquareWaveSynth::kAmplitude);
-  ASSERT_EQ(sounds.size(), 1U);
-  EXPECT_NEAR(Milliseconds(sounds[0].end - sounds[0].start, kRate), 16 * 1000 / 18.2, 1.0);
-  EXPECT_NEAR(sounds[0].frequency_hz, 40, 0.5);
 }
 
-TEST(SquareWave, AFirstToneBeginsWhereAskedEvenBeforeAnythingIsRendered) {
+TEST(SquareWave, SilentTonesSeparateSoundsByTheirLengthAndNothingFollowsTheEnd) {
   SquareWaveSynth synth(kRate);
-  EXPECT_EQ(synth.Schedule(40, kTick, 336), 336);  // nothing to join at position 0
-  synth.Silence();
-  EXPECT_EQ(synth.Schedule(40, kTick, 500), 500);          // nor after a silence
-  EXPECT_EQ(synth.Schedule(40, kTick, 520), 500 + kTick);  // but right behind a tone
-}
-
-TEST(SquareWave, SilentTonesSeparateSoundsByTheirLength) {
-  SquareWaveSynth synth(kRate);
-  synth.Schedule(100, kTick, 0);
-  synth.Schedule(0, kTick, 0);
-  synth.Schedule(100, kTick, 0);
-  synth.Schedule(0, kTick, 0);
-  synth.Schedule(60, kTick, 0);
-  synth.Schedule(0, kTick, 0);
+  std::int64_t at = 0;
+  for (const int frequency_hz : {100, 0, 100, 0, 60, 0}) {
+    synth.Add(frequency_hz, at, at + kTick);
+    at += kTick;
+  }
   const auto samples = RenderAll(synth, 40000);
   const auto sounds = FindSounds(samples, kRate, SquareWaveSynth::kAmplitude);
   ASSERT_EQ(sounds.size(), 3U);
   for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_NEAR(static_cast<double>(sounds[i].end - sounds[i].start), kTick, 48) << i;
+    EXPECT_NEAR(Length(sounds[i]), kTick, 1) << i;
   }
-  EXPECT_NEAR(static_cast<double>(sounds[1].start - sounds[0].end), kTick, 48);
-  EXPECT_NEAR(static_cast<double>(sounds[2].start - sounds[1].end), kTick, 48);
+  EXPECT_NEAR(static_cast<double>(sounds[1].start - sounds[0].end), kTick, 1);
+  EXPECT_NEAR(static_cast<double>(sounds[2].start - sounds[1].end), kTick, 1);
   EXPECT_NEAR(sounds[2].frequency_hz, 60, 1.5);
   // Nothing after the end but the fade of a millisecond.
   for (std::size_t i = sounds[2].end + 48; i < samples.size(); ++i) {
     ASSERT_EQ(samples[i], 0) << i;
   }
+  EXPECT_TRUE(synth.finished());
+}
+
+TEST(SquareWave, ATonePlacedTooEarlyBeginsAsSoonAsItCanAndKeepsItsEnd) {
+  SquareWaveSynth synth(kRate);
+  synth.Add(100, 0, kTick);
+  auto samples = RenderAll(synth, 1000);
+  synth.Add(60, 1500, 2 * kTick);  // before the end of the tone before: follows it
+  const auto more = RenderAll(synth, 6000);
+  synth.Add(40, 5500, 5500 + kTick);  // at 7000, partly in the past: begins now
+  const auto rest = RenderAll(synth, 10000);
+  samples.insert(samples.end(), more.begin(), more.end());
+  samples.insert(samples.end(), rest.begin(), rest.end());
+  const auto sounds = FindSounds(samples, kRate, SquareWaveSynth::kAmplitude);
+  ASSERT_EQ(sounds.size(), 2U);
+  EXPECT_NEAR(Length(sounds[0]), 2 * kTick, 1);  // 100 Hz, then 60 Hz at once
+  EXPECT_NEAR(static_cast<double>(sounds[1].start), 7000 + 24, 1);
+  EXPECT_NEAR(static_cast<double>(sounds[1].end), 5500 + kTick + 24, 1);
+}
+
+TEST(SquareWave, EndAtCutsWhatRunsPastItAndDropsWhatFollows) {
+  SquareWaveSynth synth(kRate);
+  synth.Add(100, 0, kTick);
+  synth.Add(60, kTick, 2 * kTick);
+  synth.Add(40, 2 * kTick, 3 * kTick);
+  synth.EndAt(kTick + 1000);
+  const auto sounds = FindSounds(RenderAll(synth, 20000), kRate, SquareWaveSynth::kAmplitude);
+  ASSERT_EQ(sounds.size(), 1U);
+  EXPECT_NEAR(Length(sounds[0]), kTick + 1000, 1);
 }
 
 TEST(SquareWave, EdgesRampInsteadOfClicking) {
   SquareWaveSynth synth(kRate);
-  synth.Schedule(100, kTick, 0);
+  synth.Add(100, 0, kTick);
   const auto samples = RenderAll(synth, 2 * kTick);
   int largest_step = 0;
   for (std::size_t i = 1; i < samples.size(); ++i) {
@@ -113,19 +127,16 @@ TEST(SquareWave, EdgesRampInsteadOfClicking) {
   EXPECT_LT(largest_step, SquareWaveSynth::kAmplitude / 40);
 }
 
-TEST(SquareWave, SilenceStopsWhatSounds) {
+TEST(SquareWave, SilenceStopsWhatSoundsWithinTheFade) {
   SquareWaveSynth synth(kRate);
-  synth.Schedule(150, 10 * kTick, 0);
+  synth.Add(150, 0, 10 * kTick);
   RenderAll(synth, 1000);
   synth.Silence();
   const auto after = RenderAll(synth, 1000);
   for (std::size_t i = 48; i < after.size(); ++i) {
     ASSERT_EQ(after[i], 0) << i;
   }
-  // A tone after the silence begins where it is asked for, not after the
-  // dropped one.
-  synth.Schedule(40, kTick, synth.position());
-  EXPECT_EQ(synth.scheduled_end(), synth.position() + kTick);
+  EXPECT_TRUE(synth.finished());
 }
 
 }  // namespace

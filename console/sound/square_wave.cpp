@@ -5,30 +5,27 @@
 namespace eir {
 
 SquareWaveSynth::SquareWaveSynth(int sample_rate)
-    : sample_rate_(sample_rate),
-      join_samples_(sample_rate / 50),  // 20 ms
-      ramp_step_(1000.0 / sample_rate) {}
+    : sample_rate_(sample_rate), ramp_step_(1000.0 / sample_rate) {}
 
-std::int64_t SquareWaveSynth::Schedule(int frequency_hz, std::int64_t length_samples,
-                                       std::int64_t earliest_sample) {
-  std::int64_t start = std::max(earliest_sample, position_);
-  // Only a tone whose end is still to be rendered can be joined; one that
-  // is over is over, and before the first tone (or after a silence) there
-  // is none.
-  const bool previous_still_ahead = can_join_ && scheduled_end_ >= position_;
-  if (previous_still_ahead && start - scheduled_end_ <= join_samples_) {
-    start = scheduled_end_;
+void SquareWaveSynth::Add(int frequency_hz, std::int64_t begin, std::int64_t end) {
+  const std::int64_t earliest = segments_.empty() ? position_ : segments_.back().end;
+  begin = std::max(begin, earliest);
+  if (end > begin) {
+    segments_.push_back({frequency_hz, begin, end});
   }
-  segments_.push_back({frequency_hz, start, start + length_samples});
-  scheduled_end_ = start + length_samples;
-  can_join_ = true;
-  return start;
+}
+
+void SquareWaveSynth::EndAt(std::int64_t sample) {
+  while (!segments_.empty() && segments_.back().begin >= sample) {
+    segments_.pop_back();
+  }
+  if (!segments_.empty()) {
+    segments_.back().end = std::min(segments_.back().end, sample);
+  }
 }
 
 void SquareWaveSynth::Silence() {
   segments_.clear();
-  scheduled_end_ = position_;
-  can_join_ = false;
 }
 
 void SquareWaveSynth::Render(std::span<std::int16_t> out) {
@@ -37,15 +34,10 @@ void SquareWaveSynth::Render(std::span<std::int16_t> out) {
       segments_.pop_front();
     }
     double target = 0;
-    if (!segments_.empty() && segments_.front().start <= position_) {
-      const Segment& now = segments_.front();
-      if (now.start == position_) {
-        last_tone_began_at_ = position_;
-      }
-      if (now.frequency_hz > 0) {
-        frequency_hz_ = now.frequency_hz;
-        target = 1;
-      }
+    if (!segments_.empty() && segments_.front().begin <= position_ &&
+        segments_.front().frequency_hz > 0) {
+      frequency_hz_ = segments_.front().frequency_hz;
+      target = 1;
     }
     gain_ = target > gain_ ? std::min(target, gain_ + ramp_step_)
                            : std::max(target, gain_ - ramp_step_);

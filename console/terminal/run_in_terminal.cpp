@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/run_program.h"
-#include "console/sound/sdl_speaker.h"
+#include "console/sound/device_speaker.h"
 #include "console/terminal/quiet_stderr.h"
 #include "console/terminal/session.h"
 #include "console/terminal/terminal_ended.h"
@@ -31,7 +31,7 @@ int RunInTerminal(const std::function<void(Console&)>& main_procedure) {
   {
     const QuietStderr quiet;
     SystemClock clock;
-    SdlSpeaker speaker;
+    DeviceSpeaker speaker(clock);
     try {
       TerminalSession session;
       TerminalIo io(session, clock);

@@ -7,7 +7,7 @@
 
 #include "console/program_end.h"
 #include "console/run_program.h"
-#include "console/sound/sdl_speaker.h"
+#include "console/sound/device_speaker.h"
 #include "console/window/embedded_font.h"
 #include "console/window/font.h"
 #include "console/window/quiet_stderr.h"
@@ -41,7 +41,7 @@ Ending Play(const Font& font, const std::function<void(Console&)>& main_procedur
   }
   Ending ending;
   SystemClock clock;
-  SdlSpeaker speaker;
+  DeviceSpeaker speaker(clock);
   try {
     WindowSession window(*video);
     WindowIo io(window, font, clock);

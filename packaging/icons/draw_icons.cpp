@@ -35,7 +35,8 @@ class Canvas final : public Io {
 
 class Mute final : public Speaker {
  public:
-  void Start(int /*frequency_hz*/, Nanoseconds /*duration*/) override {}
+  void Play(int /*frequency_hz*/, Nanoseconds /*start*/, Nanoseconds /*duration*/) override {}
+  void StopAt(Nanoseconds /*time*/) override {}
   void Silence() override {}
 };
 

@@ -22,8 +22,9 @@ struct ScriptExhausted {};
 
 struct PlayedTone {
   int frequency_hz = 0;
-  Nanoseconds start{0};
+  Nanoseconds start{0};  // where the console placed it
   Nanoseconds duration{0};
+  Nanoseconds asked_at{0};  // when it was handed over, by the fake clock
 };
 
 class HeadlessBackend {
@@ -61,6 +62,8 @@ class HeadlessBackend {
   std::size_t pending_presses() const { return script_.size(); }
   const std::vector<PlayedTone>& tones() const { return speaker_.tones; }
   int silences() const { return speaker_.silences; }
+  // The times the sound was told to stop at.
+  const std::vector<Nanoseconds>& stops() const { return speaker_.stops; }
 
  private:
   struct Scripted {
@@ -104,11 +107,13 @@ class HeadlessBackend {
   class RecordingSpeaker final : public Speaker {
    public:
     explicit RecordingSpeaker(const Nanoseconds& now) : now_(now) {}
-    void Start(int frequency_hz, Nanoseconds duration) override {
-      tones.push_back({frequency_hz, now_, duration});
+    void Play(int frequency_hz, Nanoseconds start, Nanoseconds duration) override {
+      tones.push_back({frequency_hz, start, duration, now_});
     }
+    void StopAt(Nanoseconds time) override { stops.push_back(time); }
     void Silence() override { ++silences; }
     std::vector<PlayedTone> tones;
+    std::vector<Nanoseconds> stops;
     int silences = 0;
 
    private:

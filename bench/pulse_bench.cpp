@@ -1,0 +1,432 @@
+// The game's sound as a desktop's sound server receives it: the real
+// binary in a pseudo-terminal, sending its sound to a private PulseAudio
+// server with a null sink, whose monitor is recorded. Optionally with a
+// busy loop on every core during the run. Prints figures: gaps in the
+// sounds, the delay from the key that asks for a tone to its first sample
+// played, every tone's length against its ticks, idle CPU with the sound
+// device in use, and start-up. Nothing here passes or fails.
+//
+// Usage: eir_pulse_bench GAME_BINARY [--busy]
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/pulse_server.h"
+#include "support/sound_analysis.h"
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+using eir::testing::MonitorRecorder;
+using eir::testing::PulseServer;
+
+constexpr int kRate = PulseServer::kSampleRate;
+constexpr double kTickMs = 1000 / 18.2;
+
+double Ms(SteadyClock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+void SleepMs(double ms) {
+  std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
+}
+
+// The game in a pseudo-terminal of 80 x 25.
+class Game {
+ public:
+  Game(const char* binary, const PulseServer& server) {
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 25;
+    started_ = SteadyClock::now();
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) {
+      setenv("TERM", "xterm-256color", 1);
+      setenv("LANG", "C.UTF-8", 1);
+      setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+      setenv("PULSE_SERVER", server.address().c_str(), 1);
+      execl(binary, binary, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    fcntl(master_, F_SETFL, O_NONBLOCK);
+  }
+  ~Game() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+  }
+
+  SteadyClock::time_point started() const { return started_; }
+
+  // Reads until nothing arrives for `quiet_ms`; the time of the last byte.
+  std::string ReadBurst(int quiet_ms, SteadyClock::time_point* last = nullptr,
+                        int first_wait_ms = 3000) {
+    std::string bytes;
+    int wait = first_wait_ms;
+    for (;;) {
+      pollfd fd{master_, POLLIN, 0};
+      if (poll(&fd, 1, wait) <= 0) {
+        return bytes;
+      }
+      char buffer[65536];
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) {
+        return bytes;
+      }
+      bytes.append(buffer, static_cast<std::size_t>(n));
+      if (last != nullptr) {
+        *last = SteadyClock::now();
+      }
+      wait = quiet_ms;
+    }
+  }
+
+  void Drain(double ms) {
+    const auto end = SteadyClock::now() + std::chrono::duration<double, std::milli>(ms);
+    while (SteadyClock::now() < end) {
+      ReadBurst(1, nullptr, 10);
+    }
+  }
+
+  SteadyClock::time_point Type(const std::string& keys) {
+    const auto now = SteadyClock::now();
+    [[maybe_unused]] const ssize_t written = write(master_, keys.data(), keys.size());
+    return now;
+  }
+
+  long long CpuNanoseconds() const {
+    long long total = 0;
+    const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+      std::ifstream schedstat(task.path() / "schedstat");
+      long long on_cpu_ns = 0;
+      if (schedstat >> on_cpu_ns) {
+        total += on_cpu_ns;
+      }
+    }
+    return total;
+  }
+
+  // Percent of one core over `seconds` of waiting for a key. Threads that
+  // end meanwhile take their time with them, so this never counts more.
+  double IdleCpuPercent(double seconds) {
+    const long long before = CpuNanoseconds();
+    const auto start = SteadyClock::now();
+    Drain(seconds * 1000);
+    const double elapsed = std::chrono::duration<double>(SteadyClock::now() - start).count();
+    return 100.0 * static_cast<double>(std::max(0LL, CpuNanoseconds() - before)) / 1e9 / elapsed;
+  }
+
+  int Wait() {
+    int status = 0;
+    for (int i = 0; i < 300; ++i) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      Drain(10);
+    }
+    return -1;
+  }
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = 0;
+  SteadyClock::time_point started_;
+};
+
+// A busy loop on every core, for as long as it lives.
+class BusyCores {
+ public:
+  explicit BusyCores(bool on) {
+    const unsigned cores = on ? std::thread::hardware_concurrency() : 0;
+    for (unsigned i = 0; i < cores; ++i) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        volatile unsigned long spins = 0;
+        for (;;) {
+          spins = spins + 1;
+        }
+      }
+      pids_.push_back(pid);
+    }
+  }
+  ~BusyCores() {
+    for (const pid_t pid : pids_) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  BusyCores(const BusyCores&) = delete;
+  BusyCores& operator=(const BusyCores&) = delete;
+  std::size_t count() const { return pids_.size(); }
+
+ private:
+  std::vector<pid_t> pids_;
+};
+
+const std::string kUp = "\x1b[A";
+const std::string kDown = "\x1b[B";
+const std::string kRight = "\x1b[C";
+const std::string kLeft = "\x1b[D";
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i)
+    out += s;
+  return out;
+}
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) {
+    return 0;
+  }
+  std::sort(values.begin(), values.end());
+  const auto index = static_cast<std::size_t>(p / 100.0 * static_cast<double>(values.size() - 1));
+  return values[index];
+}
+
+// Runs of samples that are not exactly zero: the null sink plays nothing
+// as zeros, so a run is one unbroken sound, fades included.
+struct Run {
+  std::size_t start = 0;
+  std::size_t end = 0;
+};
+
+std::vector<Run> Runs(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to) {
+  std::vector<Run> runs;
+  for (std::size_t i = from; i < to;) {
+    if (samples[i] == 0) {
+      ++i;
+      continue;
+    }
+    Run run{i, i};
+    while (i < to && samples[i] != 0) {
+      ++i;
+    }
+    run.end = i;
+    runs.push_back(run);
+  }
+  return runs;
+}
+
+std::size_t IndexAt(const MonitorRecorder& recorder, SteadyClock::time_point time) {
+  const double ms = Ms(time - recorder.TimeOf(0));
+  return ms <= 0 ? 0 : static_cast<std::size_t>(ms * kRate / 1000);
+}
+
+// The sounds (at half amplitude: as long as the tones) between two times.
+std::vector<eir::testing::Sound> SoundsBetween(const std::vector<std::int16_t>& samples,
+                                               std::size_t from, std::size_t to) {
+  to = std::min(to, samples.size());
+  from = std::min(from, to);
+  std::vector<std::int16_t> part(samples.begin() + static_cast<std::ptrdiff_t>(from),
+                                 samples.begin() + static_cast<std::ptrdiff_t>(to));
+  auto sounds = eir::testing::FindSounds(part, kRate, 0.25 * 32767);
+  for (auto& sound : sounds) {
+    sound.start += from;
+    sound.end += from;
+  }
+  return sounds;
+}
+
+// Every piece, and how far the sound as a whole (its pieces together) is
+// from its ticks.
+void PrintLengths(const char* what, const std::vector<eir::testing::Sound>& pieces, int ticks,
+                  std::vector<double>& errors_ms) {
+  std::printf("  %s:", what);
+  double total_ms = 0;
+  for (const auto& piece : pieces) {
+    const double ms = 1000.0 * static_cast<double>(piece.end - piece.start) / kRate;
+    std::printf(" %.0f Hz %.2f ms;", piece.frequency_hz, ms);
+    total_ms += ms;
+  }
+  std::printf(" together %.2f ms for %d ticks (%.2f ms)\n", total_ms, ticks, ticks * kTickMs);
+  errors_ms.push_back(std::abs(total_ms - ticks * kTickMs));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s GAME_BINARY [--busy]\n", argv[0]);
+    return 2;
+  }
+  const bool busy = argc > 2 && std::strcmp(argv[2], "--busy") == 0;
+  PulseServer server;
+  MonitorRecorder recorder(server);
+  if (!recorder.recording()) {
+    std::printf("-- through PulseAudio: not measured (%s)\n", recorder.error().c_str());
+    return 0;
+  }
+  SleepMs(300);
+  const BusyCores load(busy);
+  std::printf("-- through PulseAudio (private server, null sink, monitor recorded)%s\n",
+              busy ? ", a busy loop on every core" : "");
+
+  Game game(argv[1], server);
+  SteadyClock::time_point last{};
+  game.ReadBurst(30, &last);
+  std::printf("start-up to the first complete title screen: %.1f ms\n", Ms(last - game.started()));
+  const double idle_title = game.IdleCpuPercent(3);
+
+  // Menu moves, each its own sound: Down and Up between items 1 and 2,
+  // some in quick runs, some after a pause long enough for the device to
+  // be closed.
+  std::vector<SteadyClock::time_point> moves;
+  for (int i = 0; i < 60; ++i) {
+    moves.push_back(game.Type(i % 2 == 0 ? kDown : kUp));
+    game.Drain(i % 4 == 3 ? 900 : 110 + (i * 37) % 250);
+  }
+  // Item 2: the rules, then back.
+  const auto moves_end = game.Type(kDown);
+  game.Drain(400);
+  const auto rules_key = game.Type("\r");
+  game.Drain(1600);
+  const auto rules_end = SteadyClock::now();
+  game.Type("x");
+  game.Drain(300);
+  // A game, to its result.
+  game.Type(kUp + "\r");
+  game.Drain(400);
+  const double idle_game = game.IdleCpuPercent(3);
+  bool result = false;
+  SteadyClock::time_point result_key{};
+  for (int cell = 0; cell < 64 && !result; ++cell) {
+    result_key = game.Type(Repeat(kUp, 8) + Repeat(kLeft, 8) + Repeat(kDown, cell / 8) +
+                           Repeat(kRight, cell % 8) + "\r");
+    result = game.ReadBurst(40, nullptr, 300).find("█") != std::string::npos;
+  }
+  game.Drain(400);
+  const double idle_result = result ? game.IdleCpuPercent(3) : -1;
+  // Back to the menu, to item 3, and the farewell.
+  game.Type("x");
+  game.Drain(300);
+  game.Type(kDown + kDown);
+  game.Drain(400);
+  const auto farewell_key = game.Type("\r");
+  const int status = game.Wait();
+  SleepMs(300);
+  const auto samples = recorder.Stop();
+  if (const char* raw = std::getenv("EIR_BENCH_RAW")) {
+    std::ofstream(raw, std::ios::binary)
+        .write(reinterpret_cast<const char*>(samples.data()),
+               static_cast<std::streamsize>(samples.size() * sizeof(std::int16_t)));
+    std::printf("recording in %s; keys at %.1f ms (moves), %.1f (rules), %.1f (farewell)\n", raw,
+                Ms(moves[0] - recorder.TimeOf(0)), Ms(rules_key - recorder.TimeOf(0)),
+                Ms(farewell_key - recorder.TimeOf(0)));
+  }
+
+  // Gaps: an unbroken sound breaks into runs.
+  const std::size_t rules_from = IndexAt(recorder, rules_key);
+  const std::size_t rules_to = IndexAt(recorder, rules_end);
+  const auto rules_runs = Runs(samples, rules_from, std::min(rules_to, samples.size()));
+  const std::size_t farewell_from = IndexAt(recorder, farewell_key);
+  const auto farewell_runs = Runs(samples, farewell_from, samples.size());
+  std::printf("exit status %d; recorded %.1f s\n", status,
+              static_cast<double>(samples.size()) / kRate);
+  std::printf("gaps in the rules sound (one sound of 18 ticks): %zu (%zu runs)\n",
+              rules_runs.empty() ? 0 : rules_runs.size() - 1, rules_runs.size());
+  std::printf("farewell: %zu sounds (3 beeps, so %zu gaps)\n", farewell_runs.size(),
+              farewell_runs.size() > 3 ? farewell_runs.size() - 3 : 0);
+
+  // Delay from a key that asks for a tone to its first sample played.
+  std::vector<double> delays;
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    const std::size_t from = IndexAt(recorder, moves[i]);
+    const std::size_t to =
+        i + 1 < moves.size() ? IndexAt(recorder, moves[i + 1]) : IndexAt(recorder, moves_end);
+    const auto runs = Runs(samples, std::min(from, samples.size()), std::min(to, samples.size()));
+    if (!runs.empty()) {
+      delays.push_back(Ms(recorder.TimeOf(runs.front().start) - moves[i]));
+    }
+  }
+  for (const auto& [key, from] :
+       {std::pair{rules_key, rules_from}, {farewell_key, farewell_from}}) {
+    const auto runs = Runs(samples, from, samples.size());
+    if (!runs.empty()) {
+      delays.push_back(Ms(recorder.TimeOf(runs.front().start) - key));
+    }
+  }
+  if (std::getenv("EIR_BENCH_RAW") != nullptr) {
+    std::printf("delays:");
+    for (const double delay : delays) {
+      std::printf(" %.1f", delay);
+    }
+    std::printf("\n");
+  }
+  std::printf(
+      "key to the first sample played: median %.1f ms, 99th percentile %.1f ms, most %.1f ms "
+      "(%zu tones asked for afresh)\n",
+      Percentile(delays, 50), Percentile(delays, 99), Percentile(delays, 100), delays.size());
+
+  // Lengths against ticks.
+  std::vector<double> errors_ms;
+  std::printf("tone lengths (1 tick = %.3f ms):\n", kTickMs);
+  // Pieces closer than a tick belong to one sound.
+  double move_min = 1e9;
+  double move_max = 0;
+  std::size_t move_sounds = 0;
+  const auto move_pieces =
+      SoundsBetween(samples, IndexAt(recorder, moves.front()), IndexAt(recorder, moves_end));
+  for (std::size_t i = 0; i < move_pieces.size();) {
+    double ms = 0;
+    std::size_t end = move_pieces[i].start;
+    for (; i < move_pieces.size() && move_pieces[i].start - end < kRate / 40; ++i) {
+      ms += 1000.0 * static_cast<double>(move_pieces[i].end - move_pieces[i].start) / kRate;
+      end = move_pieces[i].end;
+    }
+    ++move_sounds;
+    move_min = std::min(move_min, ms);
+    move_max = std::max(move_max, ms);
+    errors_ms.push_back(std::abs(ms - kTickMs));
+  }
+  std::printf("  %zu menu moves (40 Hz, 1 tick): %zu sounds of %.2f to %.2f ms, in %zu pieces\n",
+              moves.size(), move_sounds, move_min, move_max, move_pieces.size());
+  PrintLengths("choosing the rules, then the rules (50 Hz 2 ticks, then 40 Hz 16 ticks)",
+               SoundsBetween(samples, rules_from, rules_to), 18, errors_ms);
+  if (result) {
+    PrintLengths("result (150 Hz, 2 ticks)",
+                 SoundsBetween(samples, IndexAt(recorder, result_key),
+                               IndexAt(recorder, result_key) + kRate / 2),
+                 2, errors_ms);
+  }
+  const auto farewell = SoundsBetween(samples, farewell_from, samples.size());
+  for (std::size_t i = 0; i < farewell.size(); ++i) {
+    PrintLengths(i + 1 == farewell.size() ? "farewell, the last beep" : "farewell, a beep",
+                 {farewell[i]}, 1, errors_ms);
+  }
+  std::printf("largest difference of a sound from its ticks: %.2f ms\n",
+              errors_ms.empty() ? 0 : *std::max_element(errors_ms.begin(), errors_ms.end()));
+
+  std::printf("idle CPU with sound at the title menu: %.2f %% of one core\n", idle_title);
+  std::printf("idle CPU with sound in a game, waiting for a move: %.2f %% of one core\n",
+              idle_game);
+  if (idle_result >= 0) {
+    std::printf("idle CPU with sound after a result, waiting for a key: %.2f %% of one core\n",
+                idle_result);
+  } else {
+    std::printf("idle CPU after a result: no result reached\n");
+  }
+  return 0;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Why the game was silent, in one line that fits the terminal it is
+// printed on after the game.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace eir {
+
+// "eight-in-a-row: " and the problem on an 80-column terminal.
+inline constexpr std::size_t kProblemWidth = 80 - 16;
+
+// `problem` as it is when it fits in `width` characters. Otherwise its
+// last details go (the parts after ": ", the most general one first kept),
+// and what still does not fit is cut at a word with "...".
+std::string ProblemLine(std::string_view problem, std::size_t width = kProblemWidth);
+
+}  // namespace eir

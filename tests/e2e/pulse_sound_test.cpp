@@ -1,0 +1,152 @@
+// The game's sound as a desktop's sound server receives it: the real game
+// in a real terminal, its sound sent to a private PulseAudio server with a
+// null sink, and what the sink plays recorded from its monitor.
+//
+// A busy machine may break a sound up (the server runs dry for a moment and
+// plays the rest late), so pieces of one sound are put back together before
+// anything is checked; what is checked holds however late the pieces come:
+// the frequencies, their order, and how long each sound is in samples.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "support/pulse_server.h"
+#include "support/sound_analysis.h"
+#include "tmux_session.h"
+
+namespace eir::e2e {
+namespace {
+
+using eir::testing::FindSounds;
+using eir::testing::MonitorRecorder;
+using eir::testing::PulseServer;
+
+constexpr int kRate = PulseServer::kSampleRate;
+constexpr double kTickSamples = kRate / 18.2;
+
+// One sound as heard, put together from its pieces.
+struct HeardSound {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  double samples = 0;  // sounding, the gaps between pieces left out
+  int pieces = 0;
+};
+
+// The frequency of the longest piece between two samples.
+double FrequencyOf(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to) {
+  const std::vector<std::int16_t> part(samples.begin() + static_cast<std::ptrdiff_t>(from),
+                                       samples.begin() + static_cast<std::ptrdiff_t>(to));
+  const auto pieces = FindSounds(part, kRate, 0.25 * 32767);
+  const auto longest = std::max_element(
+      pieces.begin(), pieces.end(),
+      [](const auto& a, const auto& b) { return a.end - a.start < b.end - b.start; });
+  return longest == pieces.end() ? 0 : longest->frequency_hz;
+}
+
+// Pieces closer than the shortest pause the game makes (one tick) belong
+// to one sound.
+std::vector<HeardSound> Heard(const std::vector<std::int16_t>& samples) {
+  std::vector<HeardSound> heard;
+  for (const auto& piece : FindSounds(samples, kRate, 0.25 * 32767)) {
+    const double length = static_cast<double>(piece.end - piece.start);
+    if (!heard.empty() &&
+        static_cast<double>(piece.start - heard.back().end) < 0.75 * kTickSamples) {
+      heard.back().end = piece.end;
+      heard.back().samples += length;
+      ++heard.back().pieces;
+    } else {
+      heard.push_back({piece.start, piece.end, length, 1});
+    }
+  }
+  return heard;
+}
+
+std::string Describe(const std::vector<std::int16_t>& samples,
+                     const std::vector<HeardSound>& heard) {
+  std::string text;
+  for (const auto& sound : heard) {
+    text += std::to_string(FrequencyOf(samples, sound.start, sound.end)) + " Hz, " +
+            std::to_string(sound.samples / kRate * 1000) + " ms in " +
+            std::to_string(sound.pieces) + " pieces at " +
+            std::to_string(static_cast<double>(sound.start) / kRate) + " s\n";
+  }
+  return text;
+}
+
+TEST(PulseAudio, TheMenuTheRulesAndTheFarewellSoundWholeAndInOrder) {
+  PulseServer server;
+  ASSERT_TRUE(server.running()) << server.error();
+  MonitorRecorder recorder(server);
+  ASSERT_TRUE(recorder.recording()) << recorder.error();
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, server.Environment());
+  ASSERT_TRUE(session.WaitFor([](const std::vector<std::string>& rows) {
+    for (const auto& row : rows) {
+      if (row.find("В Ы Х О Д") != std::string::npos) {
+        return true;
+      }
+    }
+    return false;
+  }));
+  const auto shows = [](const std::string& text) {
+    return [text](const std::vector<std::string>& rows) {
+      for (const auto& row : rows) {
+        if (row.find(text) != std::string::npos) {
+          return true;
+        }
+      }
+      return false;
+    };
+  };
+  SleepSeconds(0.5);
+  session.SendKeys({"Down"});  // item 2, a menu move
+  SleepSeconds(0.4);
+  session.SendKeys({"Enter"});  // the rules
+  ASSERT_TRUE(session.WaitFor(shows("С д е л а н о"), 30));
+  SleepSeconds(0.5);
+  session.SendKeys({"x"});  // back to the menu, item 2 still chosen
+  SleepSeconds(0.5);
+  session.SendKeys({"Down"});  // item 3, a menu move
+  SleepSeconds(0.4);
+  session.SendKeys({"Enter"});  // the farewell
+  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_EQ(session.Stderr(), "");  // the sound worked: nothing to say
+  SleepSeconds(0.3);
+  const std::vector<std::int16_t> samples = recorder.Stop();
+
+  const std::vector<HeardSound> heard = Heard(samples);
+  const std::string described = Describe(samples, heard);
+  ASSERT_EQ(heard.size(), 6U) << described;
+  const struct {
+    double first_hz;  // over its first tick
+    double last_hz;   // over its last tick
+    int ticks;
+  } expected[] = {
+      {40, 40, 1},                 // menu move
+      {50, 40, 18},                // the rules: 50 Hz for 2 ticks, then a tick for each of 16 lines
+      {40, 40, 1},                 // menu move
+      {100, 100, 1},               // the farewell
+      {100, 100, 1}, {60, 60, 1},  // the last beep, whole
+  };
+  for (std::size_t i = 0; i < heard.size(); ++i) {
+    const auto tick = static_cast<std::size_t>(kTickSamples);
+    EXPECT_NEAR(FrequencyOf(samples, heard[i].start, heard[i].start + tick), expected[i].first_hz,
+                expected[i].first_hz * 0.05)
+        << i << "\n"
+        << described;
+    EXPECT_NEAR(FrequencyOf(samples, heard[i].end - tick, heard[i].end), expected[i].last_hz,
+                expected[i].last_hz * 0.05)
+        << i << "\n"
+        << described;
+    // A millisecond for each place where a piece was cut.
+    EXPECT_NEAR(heard[i].samples, expected[i].ticks * kTickSamples,
+                kRate / 1000.0 * heard[i].pieces)
+        << i << "\n"
+        << described;
+  }
+}
+
+}  // namespace
+}  // namespace eir::e2e

@@ -1,0 +1,33 @@
+#include "console/sound/problem_line.h"
+
+#include <gtest/gtest.h>
+
+namespace eir {
+namespace {
+
+TEST(ProblemLine, FitsAnEightyColumnTerminalAfterTheProgramsName) {
+  const struct {
+    const char* problem;
+    const char* line;
+  } cases[] = {
+      {"no sound: dsp: No such audio device", "no sound: dsp: No such audio device"},
+      // What SDL says on a machine with neither a sound server nor a card.
+      {"no sound: ALSA: Couldn't open audio device: No such file or directory",
+       "no sound: ALSA: Couldn't open audio device"},
+      {"no sound: Failed loading libpipewire-0.3.so.0: libpipewire-0.3.so.0: cannot open shared "
+       "object file: No such file or directory",
+       "no sound: Failed loading libpipewire-0.3.so.0"},
+      {"no sound: a reason that goes on and on without any colon to cut it at, far too long",
+       "no sound: a reason that goes on and on without any colon to..."},
+      {"the sound device stopped working; the game went on silent",
+       "the sound device stopped working; the game went on silent"},
+  };
+  for (const auto& c : cases) {
+    const std::string line = ProblemLine(c.problem);
+    EXPECT_EQ(line, c.line);
+    EXPECT_LE(line.size(), 80U - std::string("eight-in-a-row: ").size()) << line;
+  }
+}
+
+}  // namespace
+}  // namespace eir
