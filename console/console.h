@@ -28,6 +28,9 @@ inline constexpr Nanoseconds kClockTick{54'945'055};
 // following it directly.
 inline constexpr Nanoseconds kToneFollowsAtOnce = std::chrono::milliseconds(5);
 
+// Keys the type-ahead queue holds, as the text-mode keyboard's buffer did.
+inline constexpr std::size_t kTypeAheadKeys = 15;
+
 class Console {
  public:
   using Where = std::source_location;
