@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 
+#include "console/keys.h"
 #include "console/terminal/colours.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/layout.h"
@@ -155,19 +157,104 @@ TEST(KeyDecoder, KeysBecomeTheKeyStringsOfTheTextScreen) {
       {false, U'Ё', DecodedKey::Action::kInput, Kind::kKey, "\xF0"},
       {false, 3, DecodedKey::Action::kInput, Kind::kBreak, ""},
       {false, 26, DecodedKey::Action::kSuspend, Kind::kKey, ""},
-      {true, KEY_RESIZE, DecodedKey::Action::kResize, Kind::kKey, ""},
+      // A resize is the signal's to report, not a key.
+      {true, KEY_RESIZE, DecodedKey::Action::kIgnore, Kind::kKey, ""},
       {false, 1, DecodedKey::Action::kIgnore, Kind::kKey, ""},
       {false, U'€', DecodedKey::Action::kIgnore, Kind::kKey, ""},
       {false, 0xE9, DecodedKey::Action::kIgnore, Kind::kKey, ""},  // é: not in the code page
       {true, KEY_MOUSE, DecodedKey::Action::kIgnore, Kind::kKey, ""},
   };
   for (const auto& c : cases) {
-    const DecodedKey decoded = DecodeKey(c.function_key, c.code);
+    const DecodedKey decoded = DecodeKey({c.function_key, c.code});
     EXPECT_EQ(decoded.action, c.action) << c.code;
     if (c.action == DecodedKey::Action::kInput) {
       EXPECT_EQ(decoded.event.kind, c.kind) << c.code;
       EXPECT_EQ(decoded.event.key, c.key) << c.code;
     }
+  }
+}
+
+std::vector<TerminalKey> Characters(std::string_view text) {
+  std::vector<TerminalKey> burst;
+  for (const char c : text) {
+    burst.push_back({false, static_cast<unsigned char>(c)});
+  }
+  return burst;
+}
+
+// What each burst decodes to, as the key strings the console queues; "B"
+// stands for a break and "Z" for a suspension.
+std::vector<std::string> Decoded(const std::vector<TerminalKey>& burst) {
+  std::vector<std::string> keys;
+  for (const DecodedKey& key : DecodeBurst(burst)) {
+    if (key.action == DecodedKey::Action::kSuspend) {
+      keys.push_back("Z");
+    } else if (key.event.kind == InputEvent::Kind::kBreak) {
+      keys.push_back("B");
+    } else {
+      keys.push_back(key.event.key);
+    }
+  }
+  return keys;
+}
+
+TEST(KeyDecoder, AnEscFollowedByMoreInTheSameBurstIsAltOrASequence) {
+  using Keys = std::vector<std::string>;
+  const std::string alt_p = keys::Extended(25);
+  const struct {
+    std::string burst;
+    Keys keys;
+  } cases[] = {
+      {"\x1b", {keys::kEsc}},           // a lone Esc, after the escape delay
+      {"\x1bp", {alt_p}},               // Alt+P: the scan code of P, not Down
+      {"\x1bP", {alt_p}},               // with Shift too
+      {"\x1bq", {keys::Extended(16)}},  // Alt+Q
+      {"\x1bm", {keys::Extended(50)}},  // Alt+M, not Right
+      {"\x1b"
+       "1",
+       {keys::Extended(120)}},  // Alt+1
+      {"\x1b"
+       "0",
+       {keys::Extended(static_cast<char>(129))}},  // Alt+0
+      {"\x1b\x1b", {keys::kEsc, keys::kEsc}},      // Esc twice: neither is lost
+      {"\x1b\x1bx", {keys::kEsc, keys::Extended(45)}},
+      {"\x1b\x03", {keys::kEsc, "B"}},  // a break is never lost
+      {"\x1b\x1a", {keys::kEsc, "Z"}},
+      {"\x1b\r", {}},                   // Alt+Enter
+      {"\x1b\x7f", {}},                 // Alt+Backspace
+      {"\x1b-", {}},                    // Alt with a key that has no scan code here
+      {"\x1b[", {}},                    // Alt+[
+      {"\x1bO", {keys::Extended(24)}},  // Alt+O
+      {"\x1b[99xa", {"a"}},             // an unknown sequence, then a key
+      {"\x1b[1;5Pz", {"z"}},
+      {"\x1bOXa", {"a"}},
+      {"\x1b[1;", {}},  // a sequence cut short
+      {"a\x1b", {"a", keys::kEsc}},
+      {"\x1bpP", {alt_p, "P"}},  // then a capital P, which the game takes for Down
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Decoded(Characters(c.burst)), c.keys) << testing::PrintToString(c.burst);
+  }
+  // Alt with a key the library names (Alt+Up as some terminals send it),
+  // and keys that decode to nothing, give nothing.
+  EXPECT_EQ(Decoded({{false, 27}, {true, KEY_UP}}), Keys{});
+  EXPECT_EQ(Decoded({{false, 1}, {true, KEY_SR}, {true, KEY_MOUSE}}), Keys{});
+  EXPECT_EQ(Decoded({{false, 27}, {false, U'ж'}}), Keys{});
+  EXPECT_EQ(Decoded({{true, KEY_UP}, {false, 27}}), (Keys{keys::kUp, keys::kEsc}));
+}
+
+TEST(KeyDecoder, ABurstIsNeverCutWithinWhatAnEscBegins) {
+  const struct {
+    std::string burst;
+    bool inside;
+  } cases[] = {
+      {"", false},       {"a", false},          {"\x1b", true},       {"a\x1b", true},
+      {"\x1b[", true},   {"\x1b[1;5", true},    {"\x1b[1;5P", false}, {"\x1bO", true},
+      {"\x1bOP", false}, {"\x1bp", false},      {"\x1b\x1b", true},   {"\x1b[Aa", false},
+      {"[1;", false},    {"\x1b[1;5Pa", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EndsInsideEscape(Characters(c.burst)), c.inside) << testing::PrintToString(c.burst);
   }
 }
 

@@ -21,7 +21,8 @@ class TmuxSession {
     kDirect,            // the game is the pane's program
     kInteractiveShell,  // typed at a bash prompt, with job control
   };
-  // `environment` is put before the game's command, as in "NAME=value ".
+  // `environment` is put before the game's command in the shell: settings
+  // such as "NAME=value ", or commands such as "ulimit -n 5; ".
   TmuxSession(int columns, int rows, Launch launch = Launch::kDirect,
               const std::string& environment = "");
   ~TmuxSession();
@@ -60,6 +61,9 @@ class TmuxSession {
   std::string socket_;
 };
 
+// The game under test: EIR_E2E_GAME when set (to try the tests on another
+// build), the one built with the tests otherwise.
+std::string GameBinary();
 // Runs a command and gives its standard output.
 std::string Shell(const std::string& command);
 void SleepSeconds(double seconds);

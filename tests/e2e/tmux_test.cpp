@@ -436,5 +436,81 @@ TEST(RealTerminal, ABurstOfRandomKeysLeavesItRunningAndResponsive) {
   }();
 }
 
+// The menu item the marker stands at in an 80-column terminal: 1, 2 or
+// 3, or 0 while it is hidden by its blink or not shown.
+int MarkedItem(const std::vector<std::string>& text) {
+  const char* items[] = {"◄ ♦ ► И Г Р А", "◄ ♦ ► И Н Ф О Р М А Ц И Я", "◄ ♦ ► В Ы Х О Д"};
+  for (int item = 0; item < 3; ++item) {
+    if (Shows(text, items[item])) {
+      return item + 1;
+    }
+  }
+  return 0;
+}
+
+// Waits for the marker to show, then gives the item it stands at.
+int ItemOnceShown(TmuxSession& session) {
+  int item = 0;
+  session.WaitFor([&](const std::vector<std::string>& text) {
+    item = MarkedItem(text);
+    return item != 0;
+  });
+  return item;
+}
+
+TEST(RealTerminal, KeysThatTheGameIgnoresNeverEndIt) {
+  TmuxSession session(80, 25);
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  // Each on its own, so that each is one read of the terminal: Ctrl+A,
+  // Shift+Up, Ctrl+Right and Shift+F3 decode to nothing.
+  const char* ignored[] = {"C-a", "S-Up", "C-Right", "S-F3"};
+  for (int i = 0; i < 500; ++i) {
+    session.SendKeys({ignored[i % 4]});
+  }
+  SleepSeconds(0.3);
+  ASSERT_NE(session.GamePid(), 0) << session.Stderr();
+  EXPECT_EQ(ItemOnceShown(session), 1);
+  session.SendKeys({"Down"});
+  EXPECT_TRUE(
+      session.WaitFor([](const std::vector<std::string>& text) { return MarkedItem(text) == 2; }));
+}
+
+TEST(RealTerminal, AltWithALetterOrDigitChangesNothing) {
+  TmuxSession session(80, 25);
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  // Alt+P is not Down, and not Esc followed by a P; then one Down.
+  session.SendKeys({"M-p"});
+  session.SendKeys({"M-P"});
+  session.SendKeys({"Down"});
+  ASSERT_TRUE(
+      session.WaitFor([](const std::vector<std::string>& text) { return MarkedItem(text) >= 2; }));
+  SleepSeconds(0.5);
+  EXPECT_EQ(ItemOnceShown(session), 2);
+
+  session.SendKeys({"Up"});
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitFor(ShowsText("В А Ш   Х О Д")));
+  // In a game Alt+letter is no Esc: the game goes on, and Enter puts an X.
+  session.SendKeys({"M-q"});
+  session.SendKeys({"M-x"});
+  session.SendKeys({"M-1"});
+  session.SendKeys({"Enter"});
+  EXPECT_TRUE(session.WaitFor(
+      [](const std::vector<std::string>& text) {
+        const std::vector<std::u32string> picture = Picture(text, 80, 25);
+        for (int r = 1; r <= 8; ++r) {
+          for (int c = 1; c <= 8; ++c) {
+            if (picture[static_cast<std::size_t>(2 * r + 2)]
+                       [static_cast<std::size_t>(2 * c + 15)] == U'X') {
+              return true;
+            }
+          }
+        }
+        return false;
+      },
+      5))
+      << "Alt with a letter gave the game up";
+}
+
 }  // namespace
 }  // namespace eir::e2e
