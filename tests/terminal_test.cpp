@@ -68,17 +68,90 @@ TEST(Palette, TextModeColoursInEachTerminalPalette) {
 
 TEST(Palette, TheColourModeFollowsWhatTheTerminalHas) {
   const struct {
-    bool has_colours;
-    int colours, pairs;
+    TerminalColours terminal;
+    bool no_colour;
     ColourMode mode;
   } cases[] = {
-      {true, 256, 65536, ColourMode::k256},  {true, 256, 64, ColourMode::kEight},
-      {true, 16, 256, ColourMode::kSixteen}, {true, 8, 64, ColourMode::kEight},
-      {true, 8, 63, ColourMode::kNone},      {false, 256, 65536, ColourMode::kNone},
+      {{true, 0x1000000, 0x10000, 8}, false, ColourMode::kDirect},
+      {{true, 0x1000000, 64, 8}, false, ColourMode::kEight},
+      {{true, 256, 65536, std::nullopt}, false, ColourMode::k256},
+      {{true, 256, 64, std::nullopt}, false, ColourMode::kEight},
+      {{true, 16, 256, std::nullopt}, false, ColourMode::kSixteen},
+      {{true, 8, 64, std::nullopt}, false, ColourMode::kEight},
+      {{true, 8, 63, std::nullopt}, false, ColourMode::kNone},
+      {{false, 256, 65536, std::nullopt}, false, ColourMode::kNone},
+      // NO_COLOR wins over everything the terminal has.
+      {{true, 0x1000000, 0x10000, 8}, true, ColourMode::kCharactersOnly},
+      {{true, 256, 65536, std::nullopt}, true, ColourMode::kCharactersOnly},
+      {{false, 0, 0, std::nullopt}, true, ColourMode::kCharactersOnly},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ChooseColourMode(c.has_colours, c.colours, c.pairs), c.mode)
-        << c.colours << " colours, " << c.pairs << " pairs";
+    EXPECT_EQ(ChooseColourMode(c.terminal, c.no_colour), c.mode)
+        << c.terminal.colours << " colours, " << c.terminal.pairs << " pairs, no colour "
+        << c.no_colour;
+  }
+}
+
+TEST(Palette, TheEnvironmentAsksForNoColourOrPromisesDirectColour) {
+  EXPECT_FALSE(AsksForNoColour(nullptr));
+  EXPECT_FALSE(AsksForNoColour(""));  // set but empty: as if not set
+  EXPECT_TRUE(AsksForNoColour("1"));
+  EXPECT_TRUE(AsksForNoColour("0"));  // any value counts
+  EXPECT_FALSE(PromisesDirectColour(nullptr));
+  EXPECT_FALSE(PromisesDirectColour(""));
+  EXPECT_FALSE(PromisesDirectColour("yes"));
+  EXPECT_TRUE(PromisesDirectColour("truecolor"));
+  EXPECT_TRUE(PromisesDirectColour("24bit"));
+}
+
+TEST(Palette, EachTerminalTypeHasItsDirectColourDescription) {
+  const struct {
+    const char* type;
+    const char* direct;
+  } cases[] = {
+      {"xterm-256color", "xterm-direct"}, {"tmux-256color", "tmux-direct"},
+      {"xterm", "xterm-direct"},          {"screen-16color", "screen-direct"},
+      {"xterm-color", "xterm-direct"},    {"xterm-direct", "xterm-direct"},
+      {"vte-direct", "vte-direct"},       {"st-88color", "st-direct"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DirectColourEntryFor(c.type), c.direct) << c.type;
+  }
+}
+
+TEST(Palette, DirectColourSendsTheExactColoursWhereTheTerminalTakesThemAsRgb) {
+  // xterm-direct's and xterm-direct2's sequences, and the palette forms.
+  EXPECT_TRUE(SendsRgb("\x1b[38:2::0:0:170m"));
+  EXPECT_TRUE(SendsRgb("\x1b[38;2;0;0;170m"));
+  EXPECT_TRUE(SendsRgb("\x1b[48:2:0:0:170m"));
+  EXPECT_FALSE(SendsRgb("\x1b[30m"));
+  EXPECT_FALSE(SendsRgb("\x1b[38;5;19m"));
+  EXPECT_FALSE(SendsRgb("\x1b[92m"));
+
+  EXPECT_EQ(DirectColourNumber(kTextModeColours[1], 8), 0x0000AA);
+  EXPECT_EQ(DirectColourNumber(kTextModeColours[14], 8), 0xFFFF55);
+  EXPECT_EQ(DirectColourNumber(kTextModeColours[6], 8), 0xAA5500);
+  // Black among xterm-direct's palette numbers, blue among
+  // xterm-direct256's: red one step up.
+  EXPECT_EQ(DirectColourNumber(kTextModeColours[0], 8), 0x010000);
+  EXPECT_EQ(DirectColourNumber(kTextModeColours[0], 0), 0x000000);
+  EXPECT_EQ(DirectColourNumber(kTextModeColours[1], 256), 0x0100AA);
+
+  const std::vector<PairDefinition> pairs = PairsToDefine(ColourMode::kDirect, 8);
+  EXPECT_EQ(pairs.size(), 128U);
+  const CellStyle style = StyleOf(ColourMode::kDirect, Attribute::Of(11, 1));
+  const auto defined = std::find_if(pairs.begin(), pairs.end(),
+                                    [&](const PairDefinition& p) { return p.pair == style.pair; });
+  ASSERT_NE(defined, pairs.end());
+  EXPECT_EQ(defined->foreground, 0x55FFFF);
+  EXPECT_EQ(defined->background, 0x0000AA);
+}
+
+TEST(Palette, WithNoColourOnlyTheCharactersShow) {
+  EXPECT_TRUE(PairsToDefine(ColourMode::kCharactersOnly).empty());
+  for (const Attribute attribute :
+       {Attribute::Of(1, 7), Attribute::Of(15, 2), Attribute::Of(30, 1)}) {
+    EXPECT_EQ(StyleOf(ColourMode::kCharactersOnly, attribute), CellStyle{});
   }
 }
 

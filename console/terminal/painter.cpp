@@ -6,9 +6,10 @@
 
 namespace eir {
 
-Painter::Painter(ColourMode mode) : mode_(mode) {
-  for (const PairDefinition& pair : PairsToDefine(mode_)) {
-    init_pair(pair.pair, pair.foreground, pair.background);
+Painter::Painter(ColourMode mode, const std::vector<PairDefinition>& pairs) : mode_(mode) {
+  for (const PairDefinition& pair : pairs) {
+    // The extended form takes colour numbers beyond a short: RGB values.
+    init_extended_pair(pair.pair, pair.foreground, pair.background);
   }
 }
 

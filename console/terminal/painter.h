@@ -10,7 +10,7 @@ namespace eir {
 class Painter {
  public:
   // Defines the colour pairs of `mode`; the terminal session must be open.
-  explicit Painter(ColourMode mode);
+  Painter(ColourMode mode, const std::vector<PairDefinition>& pairs);
 
   // Sends the paint in one burst; an empty paint sends nothing.
   void Apply(const Paint& paint);

@@ -16,7 +16,7 @@ constexpr Nanoseconds kBlinkHalfPeriod = std::chrono::milliseconds(267);
 TerminalIo::TerminalIo(TerminalSession& session, Clock& clock)
     : clock_(clock),
       loop_(session.signals()),
-      painter_(ChooseColourMode(has_colors(), COLORS, COLOR_PAIRS)),
+      painter_(session.colour_mode(), session.pairs()),
       layout_(LayoutFor(COLS, LINES)) {}
 
 void TerminalIo::Repaint() {

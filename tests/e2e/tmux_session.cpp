@@ -99,6 +99,10 @@ void ApplySgr(const std::vector<int>& parameters, int& foreground, int& backgrou
     } else if ((p == 38 || p == 48) && i + 2 < parameters.size() && parameters[i + 1] == 5) {
       (p == 38 ? foreground : background) = parameters[i + 2];
       i += 2;
+    } else if ((p == 38 || p == 48) && i + 4 < parameters.size() && parameters[i + 1] == 2) {
+      (p == 38 ? foreground : background) =
+          kRgbColour | (parameters[i + 2] << 16) | (parameters[i + 3] << 8) | parameters[i + 4];
+      i += 4;
     } else if (p >= 30 && p <= 37) {
       foreground = p - 30;
     } else if (p >= 90 && p <= 97) {

@@ -8,9 +8,12 @@
 namespace eir::e2e {
 
 // What the screen shows: one entry per terminal cell.
+// A colour given as RGB: this flag with the value 0xRRGGBB.
+inline constexpr int kRgbColour = 1 << 24;
+
 struct TerminalCell {
   std::u32string glyph;
-  int foreground = -1;  // palette index, -1 for the default
+  int foreground = -1;  // palette index or RGB colour, -1 for the default
   int background = -1;
 };
 using TerminalScreen = std::vector<std::vector<TerminalCell>>;

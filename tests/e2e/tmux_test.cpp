@@ -65,7 +65,23 @@ bool Shows(const std::vector<std::string>& text, const std::string& needle) {
   return false;
 }
 
-enum class Palette { k256, k16, k8 };
+enum class Palette {
+  k256,
+  k16,
+  k8,
+  kTrueColour,  // COLORTERM=truecolor in tmux: the game picks tmux-direct
+  kDirect,      // a direct-colour description (xterm-direct) of its own
+  kNoColour,    // NO_COLOR
+};
+
+// The text screen's colour in RGB as tmux reports it. The direct-colour
+// descriptions keep colour numbers 0..7 for the themed ANSI colours, so
+// black is sent as the nearest RGB colour outside them, 010000.
+int ExactColour(int text_mode_colour) {
+  const Rgb rgb = kTextModeColours[static_cast<std::size_t>(text_mode_colour)];
+  const int red = text_mode_colour == 0 ? 1 : rgb.red;
+  return kRgbColour | (red << 16) | (rgb.green << 8) | rgb.blue;
+}
 
 // What a golden colour letter looks like in a terminal of that palette.
 std::pair<int, int> ExpectedColours(char letter, Palette palette = Palette::k256) {
@@ -76,6 +92,11 @@ std::pair<int, int> ExpectedColours(char letter, Palette palette = Palette::k256
   };
   const auto [foreground, background] = text_mode.at(letter);
   switch (palette) {
+    case Palette::kTrueColour:
+    case Palette::kDirect:
+      return {ExactColour(foreground), ExactColour(background)};
+    case Palette::kNoColour:
+      return {-1, -1};
     case Palette::k16:
       return {AnsiColourOf(foreground), AnsiColourOf(background)};
     case Palette::k8:  // the bright ones are the dark ones in bold
@@ -201,6 +222,12 @@ TEST_P(TerminalPalette, TheGameScreenKeepsItsColours) {
     environment = "TERMINFO=" + SixteenColourTerminfo() + " TERM=eir-16color ";
   } else if (GetParam() == Palette::k8) {
     environment = "TERM=xterm ";
+  } else if (GetParam() == Palette::kTrueColour) {
+    environment = "COLORTERM=truecolor ";
+  } else if (GetParam() == Palette::kDirect) {
+    environment = "TERM=xterm-direct ";
+  } else if (GetParam() == Palette::kNoColour) {
+    environment = "NO_COLOR=1 COLORTERM=truecolor ";
   }
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect, environment);
   ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
@@ -211,7 +238,9 @@ TEST_P(TerminalPalette, TheGameScreenKeepsItsColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, TerminalPalette,
-                         ::testing::Values(Palette::k256, Palette::k16, Palette::k8),
+                         ::testing::Values(Palette::k256, Palette::k16, Palette::k8,
+                                           Palette::kTrueColour, Palette::kDirect,
+                                           Palette::kNoColour),
                          [](const ::testing::TestParamInfo<Palette>& palette) {
                            switch (palette.param) {
                              case Palette::k256:
@@ -220,9 +249,24 @@ INSTANTIATE_TEST_SUITE_P(Palettes, TerminalPalette,
                                return std::string("colours16");
                              case Palette::k8:
                                return std::string("colours8");
+                             case Palette::kTrueColour:
+                               return std::string("truecolour");
+                             case Palette::kDirect:
+                               return std::string("direct");
+                             case Palette::kNoColour:
+                               return std::string("no_colour");
                            }
                            return std::string("unknown");
                          });
+
+TEST(RealTerminal, WithNoColourTheMarkerBlinksByItsCharactersAlone) {
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, "NO_COLOR=1 ");
+  std::vector<std::u32string> title = GoldenRows("title_screen.chars");
+  ASSERT_TRUE(session.WaitFor(PictureIs(title, 80, 25)));
+  ExpectColoursMatch(session, "title_screen.colours", 80, 25, Palette::kNoColour);
+  title[12].replace(12, 3, U"   ");
+  EXPECT_TRUE(session.WaitFor(PictureIs(title, 80, 25), 3)) << "the marker does not blink";
+}
 
 // Plays first-empty-cell moves, reading the board and the cursor off the
 // screen, until the result box appears.
@@ -510,6 +554,73 @@ TEST(RealTerminal, AltWithALetterOrDigitChangesNothing) {
       },
       5))
       << "Alt with a letter gave the game up";
+}
+
+class WithoutAnAlternateScreen : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WithoutAnAlternateScreen, TheScreenIsClearedAtTheEnd) {
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect,
+                      std::string("TERM=") + GetParam() + " ");
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  session.SendKeys({"Down", "Down", "Enter"});
+  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_FALSE(session.WaitFor(ShowsText("╬"), 0.5)) << "the picture stayed on the screen";
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, WithoutAnAlternateScreen, ::testing::Values("linux", "vt100"));
+
+struct StartUpFailure {
+  const char* name;
+  const char* environment;
+  const char* says;
+};
+
+class CannotStart : public ::testing::TestWithParam<StartUpFailure> {};
+
+// One line on standard error that says why, exit status 2, and the
+// terminal as it was.
+TEST_P(CannotStart, SaysWhyInOneLineAndEndsWithStatus2) {
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, GetParam().environment);
+  EXPECT_EQ(session.WaitForExit(), 2);
+  const std::string said = session.Stderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(said.rfind("eight-in-a-row: ", 0), 0U) << said;
+  EXPECT_NE(said.find(GetParam().says), std::string::npos) << said;
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, CannotStart,
+    ::testing::Values(
+        StartUpFailure{"unknown_terminal", "TERM=no-such-terminal ",
+                       "the terminal type 'no-such-terminal' is not known"},
+        StartUpFailure{"no_cursor_addressing", "TERM=dumb ", "cannot move its cursor"},
+        // Too few file descriptors for the signal pipe, then for the rest of
+        // the set-up.
+        StartUpFailure{"four_descriptors", "prlimit --nofile=4 ", "cannot watch for signals"},
+        StartUpFailure{"five_descriptors", "prlimit --nofile=5 ", "Too many open files"},
+        StartUpFailure{"no_terminal", "</dev/null ", "must be a terminal"}),
+    [](const ::testing::TestParamInfo<StartUpFailure>& failure) {
+      return std::string(failure.param.name);
+    });
+
+// The terminal is set up before the sound device's opening thread takes
+// what is left.
+TEST(RealTerminal, SixFileDescriptorsAreEnoughToPlay) {
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, "prlimit --nofile=6 ");
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitFor(ShowsText("В А Ш   Х О Д")));
+  session.SendKeys({"Escape"});
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  session.SendKeys({"Down", "Down", "Enter"});
+  EXPECT_EQ(session.WaitForExit(), 0);
+  // At most the game's own line about the sound: nothing from the
+  // libraries.
+  const std::string said = session.Stderr();
+  EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_TRUE(said.empty() || said.rfind("eight-in-a-row: ", 0) == 0) << said;
 }
 
 }  // namespace
