@@ -129,8 +129,16 @@ std::string PtySession::Take() {
   return taken;
 }
 
-void PtySession::Type(const std::string& bytes) {
-  [[maybe_unused]] const ssize_t written = write(master_, bytes.data(), bytes.size());
+void PtySession::Type(const std::string& bytes, double seconds) {
+  const auto give_up = After(seconds);
+  for (std::size_t at = 0; at < bytes.size() && Clock::now() < give_up;) {
+    const ssize_t written = write(master_, bytes.data() + at, bytes.size() - at);
+    if (written > 0) {
+      at += static_cast<std::size_t>(written);
+    } else {
+      ReadFor(0.005);
+    }
+  }
 }
 
 void PtySession::Resize(int columns, int rows) {
@@ -164,6 +172,17 @@ termios PtySession::Settings() const {
   termios settings{};
   tcgetattr(master_, &settings);  // a master reports its terminal's settings
   return settings;
+}
+
+long PtySession::PeakKilobytes() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) {
+      return std::atol(line.c_str() + 6);
+    }
+  }
+  return 0;
 }
 
 std::string PtySession::DescriptorTarget(int fd) const {

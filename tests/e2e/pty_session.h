@@ -40,7 +40,9 @@ class PtySession {
   // What was read since the last Take().
   std::string Take();
 
-  void Type(const std::string& bytes);
+  // Writes all of `bytes`, as fast as the terminal takes them (at most
+  // `seconds`), reading what the game writes meanwhile.
+  void Type(const std::string& bytes, double seconds = 60);
   // Sets the terminal's size, which signals the game as a real one does.
   void Resize(int columns, int rows);
   // Ends the terminal: the game's side hangs up.
@@ -51,6 +53,8 @@ class PtySession {
   std::optional<int> WaitForExit(double seconds);
   // The terminal's settings as the game sees them.
   termios Settings() const;
+  // The game's peak resident memory so far, in kB.
+  long PeakKilobytes() const;
   // What the game's file descriptor `fd` is open on.
   std::string DescriptorTarget(int fd) const;
   // True while the game is blocked writing to its terminal.

@@ -118,5 +118,21 @@ TEST(Pty, AClosedStandardErrorIsNeverAFileOfALibrary) {
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
 }
 
+// Typed far faster than the game reads: the keys that do not fit are
+// dropped, as the text-mode keyboard dropped them, or read a part at a
+// time, never all kept.
+TEST(Pty, AFloodOfTypedKeysCostsNoMemoryAndTheNextKeyStillCounts) {
+  PtySession game({});
+  ASSERT_TRUE(game.ReadUntil(kTitle));
+  game.ReadUntilQuiet(0.1, 1);
+  const long before_kb = game.PeakKilobytes();
+  game.Type(std::string(100'000, 'a'));
+  game.Take();
+  game.Type("\r");
+  EXPECT_TRUE(game.ReadUntil(kYourMove, 30)) << "the key typed after the flood did not count";
+  // Kept whole, the flood took some 7 MiB.
+  EXPECT_LT(game.PeakKilobytes() - before_kb, 2048);
+}
+
 }  // namespace
 }  // namespace eir::e2e
