@@ -55,7 +55,7 @@ void TakeTerminalSize() {
 
 }  // namespace
 
-void EventLoop::Suspend() {
+void EventLoop::Suspend(Stopping stopping) {
   def_prog_mode();
   endwin();
   struct sigaction previous {};
@@ -63,7 +63,12 @@ void EventLoop::Suspend() {
   stop_now.sa_handler = SIG_DFL;
   sigemptyset(&stop_now.sa_mask);
   sigaction(SIGTSTP, &stop_now, &previous);
-  kill(0, SIGTSTP);  // returns once continued
+  // Both return once continued.
+  if (stopping == Stopping::kWholeJob) {
+    kill(0, SIGTSTP);
+  } else {
+    raise(SIGTSTP);
+  }
   sigaction(SIGTSTP, &previous, nullptr);
   reset_prog_mode();
   // The terminal may have changed size while another program had it.
@@ -106,7 +111,7 @@ void EventLoop::ReadKeys(std::vector<InputEvent>& events, Wakeup& wakeup) {
         events.push_back(key.event);
         break;
       case DecodedKey::Action::kSuspend:
-        Suspend();
+        Suspend(Stopping::kWholeJob);
         wakeup.redraw = true;
         break;
       case DecodedKey::Action::kIgnore:
@@ -125,6 +130,10 @@ void EventLoop::TakeSignals(std::vector<InputEvent>& events, Wakeup& wakeup) {
   }
   if (signals_.TakeResize()) {
     TakeTerminalSize();
+    wakeup.redraw = true;
+  }
+  if (signals_.TakeStop()) {
+    Suspend(Stopping::kThisProgram);
     wakeup.redraw = true;
   }
 }

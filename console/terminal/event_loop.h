@@ -33,9 +33,13 @@ class EventLoop {
   // none.
   bool ReadBurst();
   void TakeSignals(std::vector<InputEvent>& events, Wakeup& wakeup);
-  // Gives the terminal back and stops the whole job, as a shell expects of
-  // Ctrl+Z; returns once continued.
-  static void Suspend();
+  enum class Stopping {
+    kWholeJob,     // Ctrl+Z, as the terminal would have stopped the job
+    kThisProgram,  // a SIGTSTP sent to the program
+  };
+  // Gives the terminal back and stops, as a shell expects; returns once
+  // continued.
+  static void Suspend(Stopping stopping);
 
   SignalWatch& signals_;
   std::vector<TerminalKey> burst_;

@@ -172,6 +172,9 @@ TerminalSession::TerminalSession(SignalWatch& signals) : signals_(signals) {
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
   nodelay(stdscr, TRUE);
+  // The event loop reads the keys itself: ncurses need not look for typed
+  // keys at every refresh, which costs system calls at every blink.
+  typeahead(-1);
   DefineCursorKeySequences();
   curs_set(0);
 

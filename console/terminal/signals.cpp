@@ -25,6 +25,7 @@ struct HandlerState {
   volatile std::sig_atomic_t ending_signal = 0;
   volatile std::sig_atomic_t interrupts = 0;
   volatile std::sig_atomic_t resized = 0;
+  volatile std::sig_atomic_t stop_asked = 0;
   struct termios saved_termios {};
   bool have_termios = false;
   // The terminal's device, opened afresh by a handler that must not block.
@@ -110,6 +111,11 @@ void OnResize(int /*signal_number*/) {
   Wake();
 }
 
+void OnStop(int /*signal_number*/) {
+  handler_state.stop_asked = 1;
+  Wake();
+}
+
 // Puts the terminal back, then lets the crash happen as it would have.
 void OnCrash(int signal_number) {
   const int saved_errno = errno;
@@ -170,6 +176,7 @@ SignalWatch::SignalWatch() {
   }
   Install(SIGINT, OnInterrupt, SA_RESTART);
   Install(SIGWINCH, OnResize, SA_RESTART);
+  Install(SIGTSTP, OnStop, SA_RESTART);
   for (const int signal_number : kCrashSignals) {
     Install(signal_number, OnCrash, 0);
   }
@@ -185,6 +192,7 @@ SignalWatch::~SignalWatch() {
   }
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGWINCH, SIG_DFL);
+  std::signal(SIGTSTP, SIG_DFL);
   for (const int signal_number : kCrashSignals) {
     std::signal(signal_number, SIG_DFL);
   }
@@ -220,6 +228,14 @@ bool SignalWatch::TakeResize() {
     return false;
   }
   handler_state.resized = 0;
+  return true;
+}
+
+bool SignalWatch::TakeStop() {
+  if (handler_state.stop_asked == 0) {
+    return false;
+  }
+  handler_state.stop_asked = 0;
   return true;
 }
 

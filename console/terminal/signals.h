@@ -37,6 +37,8 @@ class SignalWatch {
   bool TakeInterrupt();
   // True once after one or more SIGWINCH.
   bool TakeResize();
+  // True once after one or more SIGTSTP: a stop asked for from outside.
+  bool TakeStop();
 };
 
 // Ends the process as `signal_number` does by default, as seen by whoever

@@ -174,6 +174,18 @@ termios PtySession::Settings() const {
   return settings;
 }
 
+long PtySession::WakeUps() const {
+  const std::string main_thread = std::to_string(pid_);
+  std::ifstream status("/proc/" + main_thread + "/task/" + main_thread + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+      return std::atol(line.c_str() + 24);
+    }
+  }
+  return -1;
+}
+
 long PtySession::PeakKilobytes() const {
   std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
   std::string line;

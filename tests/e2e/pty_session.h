@@ -53,6 +53,8 @@ class PtySession {
   std::optional<int> WaitForExit(double seconds);
   // The terminal's settings as the game sees them.
   termios Settings() const;
+  // How often the game's main thread has gone to sleep and woken again.
+  long WakeUps() const;
   // The game's peak resident memory so far, in kB.
   long PeakKilobytes() const;
   // What the game's file descriptor `fd` is open on.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "pty_session.h"
 
 namespace eir::e2e {
@@ -132,6 +134,32 @@ TEST(Pty, AFloodOfTypedKeysCostsNoMemoryAndTheNextKeyStillCounts) {
   EXPECT_TRUE(game.ReadUntil(kYourMove, 30)) << "the key typed after the flood did not count";
   // Kept whole, the flood took some 7 MiB.
   EXPECT_LT(game.PeakKilobytes() - before_kb, 2048);
+}
+
+// While it waits, the game wakes only for what changes the screen: in a
+// game nothing blinks, so nothing at all; at the title the marker, about
+// four times a second.
+TEST(Pty, WaitingTheGameWakesOnlyForTheBlinkingMarker) {
+  PtySession game({});
+  ASSERT_TRUE(game.ReadUntil(kTitle));
+  game.ReadUntilQuiet(0.1, 1);
+  long before = game.WakeUps();
+  const auto start = std::chrono::steady_clock::now();
+  game.ReadUntilQuiet(2, 2);  // the blink writes every 0.27 s: never quiet
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const long at_title = game.WakeUps() - before;
+  EXPECT_GT(at_title, 0) << "the marker does not blink";
+  EXPECT_LT(static_cast<double>(at_title), 10 * seconds + 2);
+
+  game.Type("\r");
+  ASSERT_TRUE(game.ReadUntil(kYourMove));
+  game.ReadUntilQuiet(0.3);
+  game.Take();
+  before = game.WakeUps();
+  game.ReadUntilQuiet(1.5, 1.5);
+  EXPECT_EQ(game.WakeUps(), before) << "the game woke while nothing changed";
+  EXPECT_TRUE(game.Take().empty());
 }
 
 }  // namespace

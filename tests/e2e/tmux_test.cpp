@@ -366,6 +366,25 @@ TEST(RealTerminal, CtrlZSuspendsAndFgRedrawsTheWholeScreen) {
   EXPECT_TRUE(session.WaitFor(ShowsText("STATUS=0")));
 }
 
+TEST(RealTerminal, ASigtstpSentToTheGameSuspendsItAsCtrlZDoes) {
+  TmuxSession session(40, 25, TmuxSession::Launch::kInteractiveShell);
+  ASSERT_TRUE(session.WaitFor(ShowsText("ВЫХОД")));
+  const int pid = session.GamePid();
+  ASSERT_NE(pid, 0);
+  kill(pid, SIGTSTP);
+  ASSERT_TRUE(session.WaitFor(ShowsText("Stopped")));
+  EXPECT_EQ(session.GameState(), 'T');
+  EXPECT_FALSE(Shows(session.Text(), "ВЫХОД"));  // the shell's own screen is back
+  session.SendText("fg");
+  session.SendKeys({"Enter"});
+  EXPECT_TRUE(session.WaitFor(PictureIs(GoldenRows("title_screen.chars"), 40, 25)));
+  session.SendKeys({"Down", "Down", "Enter"});
+  SleepSeconds(0.5);
+  session.SendText("echo STATUS=$?");
+  session.SendKeys({"Enter"});
+  EXPECT_TRUE(session.WaitFor(ShowsText("STATUS=0")));
+}
+
 TEST(RealTerminal, WithoutSoundTheRulesUnrollAtTheSamePace) {
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect, "SDL_AUDIODRIVER=no-such-driver ");
   ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
