@@ -37,12 +37,13 @@ void AddCell(Paint& paint, int row, int column, const Cell& cell, bool blink_vis
 }
 
 bool RowBlinks(const Screen& screen, int row) {
-  for (int column = 1; column <= kScreenColumns; ++column) {
-    if (screen.at(row, column).attribute.blinking()) {
-      return true;
-    }
+  // The blink bits of the whole row at once: no branch per cell.
+  const Cell* cells = &screen.at(row, 1);
+  unsigned any = 0;
+  for (int column = 0; column < kScreenColumns; ++column) {
+    any |= cells[column].attribute.value;
   }
-  return false;
+  return (any & 0x80U) != 0;
 }
 
 static_assert(std::has_unique_object_representations_v<Cell>);

@@ -338,7 +338,8 @@ TEST(RealTerminal, CtrlCThenAMenuMoveShowsTheBreakAndEndsWith130) {
   EXPECT_NE(session.GamePid(), 0);  // a break alone stops nothing
   session.SendKeys({"Down"});
   ASSERT_TRUE(session.WaitFor(ShowsText("Hit any key to return to system")));
-  EXPECT_TRUE(Shows(session.Text(), "*Break*"));
+  // Both lines are in the colours of the moment, the marker's: they blink.
+  EXPECT_TRUE(session.WaitFor(ShowsText("*Break*"), 3));
   session.SendKeys({"x"});
   EXPECT_EQ(session.WaitForExit(), 130);
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
