@@ -205,7 +205,9 @@ void SignalWatch::SetRestoreSequence(std::string_view restore_sequence) {
   // Never a partly written sequence: a handler reads the length first.
   handler_state.restore_length = 0;
   const std::size_t length = std::min(restore_sequence.size(), sizeof handler_state.restore);
-  std::memcpy(handler_state.restore, restore_sequence.data(), length);
+  if (length > 0) {
+    std::memcpy(handler_state.restore, restore_sequence.data(), length);
+  }
   handler_state.restore_length = static_cast<std::sig_atomic_t>(length);
 }
 

@@ -132,8 +132,12 @@ TEST(Pty, AFloodOfTypedKeysCostsNoMemoryAndTheNextKeyStillCounts) {
   game.Take();
   game.Type("\r");
   EXPECT_TRUE(game.ReadUntil(kYourMove, 30)) << "the key typed after the flood did not count";
+#ifndef EIR_GAME_SANITIZED
   // Kept whole, the flood took some 7 MiB.
   EXPECT_LT(game.PeakKilobytes() - before_kb, 2048);
+#else
+  static_cast<void>(before_kb);
+#endif
 }
 
 // While it waits, the game wakes only for what changes the screen: in a

@@ -628,6 +628,9 @@ INSTANTIATE_TEST_SUITE_P(
 // The terminal is set up before the sound device's opening thread takes
 // what is left.
 TEST(RealTerminal, SixFileDescriptorsAreEnoughToPlay) {
+#ifdef EIR_GAME_SANITIZED
+  GTEST_SKIP() << "the sanitizers need descriptors of their own";
+#endif
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect, "prlimit --nofile=6 ");
   ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
   session.SendKeys({"Enter"});
