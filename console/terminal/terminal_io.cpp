@@ -23,8 +23,14 @@ void TerminalIo::Repaint() {
   if (!have_wanted_) {
     return;
   }
+  // Only the blink turned when the terminal shows the wanted screen as it
+  // is, in the same layout.
+  const bool blink_turn_only = shown_.known && shown_.layout == layout_ &&
+                               shown_.screen == wanted_ && shown_.blink_visible != blink_visible_;
   Diff(shown_, wanted_, blink_visible_, layout_, paint_);
-  painter_.Apply(paint_);
+  if (!blink_turn_only || !painter_.ApplyBlinkTurn(paint_)) {
+    painter_.Apply(paint_);
+  }
   shown_ = {true, layout_, wanted_, blink_visible_};
 }
 

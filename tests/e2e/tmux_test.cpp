@@ -197,6 +197,29 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TerminalSize,
                          ::testing::Values(std::pair{40, 25}, std::pair{80, 25},
                                            std::pair{100, 30}));
 
+// The blink's turns go to the terminal past ncurses' refresh; what is
+// drawn after them must still come out right, in every cell and colour.
+TEST(RealTerminal, AfterTheMarkerHasBlinkedTheMenuStillDrawsRight) {
+  TmuxSession session(80, 25);
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  const std::vector<std::u32string> golden = GoldenRows("title_screen.chars");
+  // Moves at different moments of the blink: each leaves the marker, in
+  // both of its phases, at its item only.
+  std::mt19937 random(8);
+  for (int move = 0; move < 8; ++move) {
+    SleepSeconds(0.3 + 0.05 * static_cast<double>(random() % 11));
+    const bool down = move % 2 == 0;
+    session.SendKeys({down ? "Down" : "Up"});
+    std::vector<std::u32string> title = golden;
+    title[12].replace(12, 3, down ? U"   " : U"◄♦►");
+    title[14].replace(12, 3, down ? U"◄♦►" : U"   ");
+    ASSERT_TRUE(session.WaitFor(PictureIs(title, 80, 25), 5)) << "move " << move;
+    title[down ? 14 : 12].replace(12, 3, U"   ");
+    ASSERT_TRUE(session.WaitFor(PictureIs(title, 80, 25), 5)) << "move " << move;
+  }
+  ExpectColoursMatch(session, "title_screen.colours", 80, 25);
+}
+
 // A 16-colour terminal that a fresh machine has no entry for: compiled
 // here from xterm's, with the bright colours as SGR 90..97.
 std::string SixteenColourTerminfo() {
