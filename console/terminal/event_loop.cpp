@@ -98,8 +98,10 @@ void EventLoop::ReadKeys(std::vector<InputEvent>& events, Wakeup& wakeup) {
     // Bytes that make no key (a stray byte of a character) are read and
     // dropped; only a poll that says readable while nothing can be read,
     // or while nothing is taken, means the terminal is gone.
-    if (!pending && (waiting == 0 || BytesWaiting() >= waiting) &&
-        ++failed_reads_ >= kFailedReadsForGone) {
+    const bool nothing_taken = waiting == 0 || BytesWaiting() >= waiting;
+    if (pending || !nothing_taken) {
+      failed_reads_ = 0;
+    } else if (++failed_reads_ >= kFailedReadsForGone) {
       TerminalGone();
     }
     return;
