@@ -1,6 +1,9 @@
 // Drives the real game through a pseudo-terminal and prints what it costs:
 // start-up time, bytes written, key-to-screen latency, idle CPU, memory.
-// Figures only; nothing here passes or fails.
+// A curses peer (a board game of Debian's bsdgames, waiting at its first
+// prompt) runs alongside, and its idle CPU is measured over the same
+// intervals, so that both figures come from the same machine at the same
+// time. Figures only; nothing here passes or fails.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -30,7 +33,8 @@ double Milliseconds(Clock::duration d) {
 
 class Game {
  public:
-  explicit Game(const char* binary) {
+  // `ours`: the game under test, which may get a sound device.
+  Game(const char* binary, bool ours) {
     winsize size{};
     size.ws_col = 80;
     size.ws_row = 25;
@@ -38,13 +42,15 @@ class Game {
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
       setenv("TERM", "xterm-256color", 1);
-      if (std::getenv("EIR_BENCH_SOUND") != nullptr) {
+      if (ours && std::getenv("EIR_BENCH_SOUND") != nullptr) {
         // A sound device that works everywhere: SDL's file-writing driver.
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
       }
       setenv("LANG", "C.UTF-8", 1);
       unsetenv("ESCDELAY");
+      unsetenv("COLORTERM");
+      unsetenv("NO_COLOR");
       execl(binary, binary, static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -124,11 +130,21 @@ class Game {
     return 0;
   }
 
-  // Percent of one core used over `seconds` of doing nothing.
-  // A thread that ends meanwhile (the sound device's opener) takes its
-  // time with it; it is counted up to the start, never below zero.
-  double IdleCpuPercent(double seconds) {
+  long long CpuNanoseconds() const {
+    long long total = 0;
+    for (const auto& [thread, ns] : CpuNanosecondsByThread()) {
+      total += ns;
+    }
+    return total;
+  }
+
+  // Percent of one core that this game and `peer` each use over `seconds`
+  // of doing nothing. A thread that ends meanwhile (the sound device's
+  // opener) takes its time with it; it is counted up to the start, never
+  // below zero.
+  std::pair<double, double> IdleCpuPercent(double seconds, const Game& peer) {
     const auto before = CpuNanosecondsByThread();
+    const long long peer_before = peer.CpuNanoseconds();
     const auto start = Clock::now();
     Drain(seconds);
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
@@ -137,7 +153,9 @@ class Game {
       const auto earlier = before.find(thread);
       used_ns += now_ns - (earlier == before.end() ? 0 : earlier->second);
     }
-    return 100.0 * static_cast<double>(used_ns) / 1e9 / elapsed;
+    const long long peer_used_ns = peer.CpuNanoseconds() - peer_before;
+    return {100.0 * static_cast<double>(used_ns) / 1e9 / elapsed,
+            100.0 * static_cast<double>(peer_used_ns) / 1e9 / elapsed};
   }
 
  private:
@@ -190,19 +208,35 @@ std::size_t TitleReferenceBytes(const std::string& golden_dir) {
   return bytes;
 }
 
+// Prints the idle CPU of the game and of the peer over the same interval.
+void PrintIdle(const char* what, Game& game, const Game& peer, double seconds) {
+  const auto [ours, theirs] = game.IdleCpuPercent(seconds, peer);
+  std::printf("idle CPU %s: ours %.3f %%, the peer %.3f %% of one core (%.0f s)\n", what, ours,
+              theirs, seconds);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s GAME_BINARY GOLDEN_DIR\n", argv[0]);
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s GAME_BINARY GOLDEN_DIR PEER_BINARY\n", argv[0]);
     return 2;
   }
+  const char* idle_setting = std::getenv("EIR_BENCH_IDLE_SECONDS");
+  const double idle_seconds = idle_setting != nullptr ? std::atof(idle_setting) : 10;
   std::printf("%s\n", std::getenv("EIR_BENCH_SOUND") != nullptr
                           ? "-- with sound (SDL's file-writing driver as the device)"
                           : "-- as the machine has it (here: no sound device, silent)");
-  Game game(argv[1]);
 
+  // The peer waits at its first prompt for the whole run.
+  Game peer(argv[3], false);
+  Clock::time_point peer_last{};
+  const std::string peer_screen = peer.ReadBurst(30, &peer_last);
+  std::printf("the peer, %s: start-up to its first screen %.1f ms, %zu bytes\n", argv[3],
+              Milliseconds(peer_last - peer.started()), peer_screen.size());
+
+  Game game(argv[1], true);
   Clock::time_point last{};
   const std::string title = game.ReadBurst(30, &last);
   std::printf("start-up to the first complete title screen: %.1f ms\n",
@@ -212,13 +246,19 @@ int main(int argc, char** argv) {
       "bytes for the first title screen: %zu (glyphs and colour changes alone: %zu, ratio %.2f)\n",
       title.size(), reference, static_cast<double>(title.size()) / static_cast<double>(reference));
 
-  std::printf("idle CPU at the title menu (marker blinking): %.2f %% of one core\n",
-              game.IdleCpuPercent(3));
+  PrintIdle("at the title menu (the marker blinks)", game, peer, idle_seconds);
+
+  // The rules unroll with their tones, then wait for a key; the key ends
+  // them and the title menu reads it: Up keeps item 1 for Enter.
+  game.Type(kDown + "\r");
+  game.Drain(2.5);
+  PrintIdle("on the rules screen, waiting for a key", game, peer, idle_seconds);
+  game.Type(kUp);
+  game.Drain(0.5);
 
   game.Type("\r");
   game.ReadBurst(100);
-  std::printf("idle CPU in a game, waiting for a move: %.2f %% of one core\n",
-              game.IdleCpuPercent(3));
+  PrintIdle("in a game, waiting for a move", game, peer, idle_seconds);
   const std::string unchanged = game.Drain(1.0);
   std::printf("bytes written in 1 s of polls that change nothing: %zu\n", unchanged.size());
 
@@ -245,12 +285,12 @@ int main(int argc, char** argv) {
     result = game.ReadBurst(40, nullptr, 200).find("█") != std::string::npos;
   }
   if (result) {
-    std::printf("idle CPU after a result, waiting for a key: %.2f %% of one core\n",
-                game.IdleCpuPercent(3));
+    PrintIdle("after a result, waiting for a key", game, peer, idle_seconds);
   } else {
     std::printf("idle CPU after a result: no result reached\n");
   }
-  std::printf("peak resident memory: %.1f MiB\n",
-              static_cast<double>(game.PeakKilobytes()) / 1024.0);
+  std::printf("peak resident memory: ours %.1f MiB, the peer %.1f MiB\n",
+              static_cast<double>(game.PeakKilobytes()) / 1024.0,
+              static_cast<double>(peer.PeakKilobytes()) / 1024.0);
   return 0;
 }

@@ -119,7 +119,11 @@ bool Console::Take(const std::vector<InputEvent>& events) {
     pressed = true;
     switch (event.kind) {
       case InputEvent::Kind::kKey:
-        type_ahead_.push_back(event.key);
+        // A full buffer loses the key, as the text-mode keyboard's did; its
+        // press still counts.
+        if (type_ahead_.size() < kTypeAheadKeys) {
+          type_ahead_.push_back(event.key);
+        }
         break;
       case InputEvent::Kind::kPressOnly:
         break;

@@ -266,6 +266,28 @@ TEST_F(ConsoleTest, APressThatQueuesNothingEndsWaitKey) {
   EXPECT_THROW(console.Tone(40, 1), BreakRequested);  // and stops at the next tone
 }
 
+// The text-mode keyboard's buffer held 15 keys; a key typed into a full
+// one was lost, yet its press still ended a wait for a key.
+TEST_F(ConsoleTest, TypeAheadKeepsFifteenKeysAndDropsTheRest) {
+  for (int i = 0; i < 40; ++i) {
+    backend.PressAt(milliseconds(0), std::string(1, static_cast<char>('A' + i)));
+  }
+  console.Tone(0, 1);  // the keys arrive while the tone's wait runs
+  console.Tone(0, 1);
+  ASSERT_EQ(console.type_ahead().size(), 15U);
+  EXPECT_EQ(console.type_ahead().front(), "A");
+  EXPECT_EQ(console.type_ahead().back(), "O");
+
+  backend.Press("late");
+  console.WaitKey();  // dropped, but pressed
+  EXPECT_EQ(console.type_ahead().size(), 15U);
+  EXPECT_EQ(console.type_ahead().back(), "O");
+  EXPECT_EQ(console.ReadKey(), "A");
+  backend.Press("room");
+  console.WaitKey();
+  EXPECT_EQ(console.type_ahead().back(), "room");
+}
+
 TEST_F(ConsoleTest, ToneWaitsForThePreviousToneAndReturnsAtOnce) {
   console.Tone(40, 1);
   EXPECT_EQ(backend.Now(), Nanoseconds(0));

@@ -106,5 +106,50 @@ TEST(Presenter, ATooSmallTerminalShowsTheNoticeOnce) {
   EXPECT_TRUE(Diff(Showing(Screen{}, small), changed, true, small).Empty());
 }
 
+// Only a blinking cell that the terminal shows makes the blink worth a
+// wake-up.
+TEST(Presenter, OnlyAShownBlinkingCellBlinks) {
+  Screen screen;
+  EXPECT_FALSE(ShowsBlinkingCell(screen, LayoutFor(80, 25)));
+  screen.at(25, 40) = Cell{'x', kBlinkingYellow};
+  EXPECT_TRUE(ShowsBlinkingCell(screen, LayoutFor(80, 25)));
+  EXPECT_FALSE(ShowsBlinkingCell(screen, LayoutFor(80, 24)));  // row 25 is not shown
+  EXPECT_FALSE(ShowsBlinkingCell(screen, LayoutFor(30, 20)));  // nor is anything
+  screen.at(25, 40) = Cell{'x', Attribute::Of(14, 1)};
+  screen.at(1, 1) = Cell{'y', kBlinkingYellow};
+  EXPECT_TRUE(ShowsBlinkingCell(screen, LayoutFor(40, 24)));
+}
+
+// A paint reused for the next one holds nothing of the last.
+TEST(Presenter, APaintReusedGivesWhatAFreshOneGives) {
+  const TerminalLayout layout = LayoutFor(80, 25);
+  Screen before;
+  before.at(13, 13) = Cell{17, kBlinkingYellow};
+  Screen after = before;
+  after.at(20, 1) = Cell{'X', Attribute::Of(15, 1)};
+  after.cursor.visible = true;
+  Paint reused;
+  Diff(TerminalPicture{}, before, true, layout, reused);  // a whole screen
+  EXPECT_TRUE(reused.clear);
+  const struct {
+    TerminalPicture shown;
+    const Screen& wanted;
+    bool blink_visible;
+  } cases[] = {
+      {Showing(before, layout), after, true},
+      {Showing(before, layout), before, false},
+      {Showing(after, layout), after, true},
+      {Showing(before, LayoutFor(30, 20)), after, true},
+  };
+  for (const auto& c : cases) {
+    Diff(c.shown, c.wanted, c.blink_visible, layout, reused);
+    const Paint fresh = Diff(c.shown, c.wanted, c.blink_visible, layout);
+    EXPECT_EQ(reused.clear, fresh.clear);
+    EXPECT_EQ(reused.notice, fresh.notice);
+    EXPECT_EQ(reused.cells, fresh.cells);
+    EXPECT_EQ(reused.cursor, fresh.cursor);
+  }
+}
+
 }  // namespace
 }  // namespace eir

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 
+#include "console/keys.h"
 #include "console/terminal/colours.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/layout.h"
@@ -66,17 +68,90 @@ TEST(Palette, TextModeColoursInEachTerminalPalette) {
 
 TEST(Palette, TheColourModeFollowsWhatTheTerminalHas) {
   const struct {
-    bool has_colours;
-    int colours, pairs;
+    TerminalColours terminal;
+    bool no_colour;
     ColourMode mode;
   } cases[] = {
-      {true, 256, 65536, ColourMode::k256},  {true, 256, 64, ColourMode::kEight},
-      {true, 16, 256, ColourMode::kSixteen}, {true, 8, 64, ColourMode::kEight},
-      {true, 8, 63, ColourMode::kNone},      {false, 256, 65536, ColourMode::kNone},
+      {{true, 0x1000000, 0x10000, 8}, false, ColourMode::kDirect},
+      {{true, 0x1000000, 64, 8}, false, ColourMode::kEight},
+      {{true, 256, 65536, std::nullopt}, false, ColourMode::k256},
+      {{true, 256, 64, std::nullopt}, false, ColourMode::kEight},
+      {{true, 16, 256, std::nullopt}, false, ColourMode::kSixteen},
+      {{true, 8, 64, std::nullopt}, false, ColourMode::kEight},
+      {{true, 8, 63, std::nullopt}, false, ColourMode::kNone},
+      {{false, 256, 65536, std::nullopt}, false, ColourMode::kNone},
+      // NO_COLOR wins over everything the terminal has.
+      {{true, 0x1000000, 0x10000, 8}, true, ColourMode::kCharactersOnly},
+      {{true, 256, 65536, std::nullopt}, true, ColourMode::kCharactersOnly},
+      {{false, 0, 0, std::nullopt}, true, ColourMode::kCharactersOnly},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ChooseColourMode(c.has_colours, c.colours, c.pairs), c.mode)
-        << c.colours << " colours, " << c.pairs << " pairs";
+    EXPECT_EQ(ChooseColourMode(c.terminal, c.no_colour), c.mode)
+        << c.terminal.colours << " colours, " << c.terminal.pairs << " pairs, no colour "
+        << c.no_colour;
+  }
+}
+
+TEST(Palette, TheEnvironmentAsksForNoColourOrPromisesDirectColour) {
+  EXPECT_FALSE(AsksForNoColour(nullptr));
+  EXPECT_FALSE(AsksForNoColour(""));  // set but empty: as if not set
+  EXPECT_TRUE(AsksForNoColour("1"));
+  EXPECT_TRUE(AsksForNoColour("0"));  // any value counts
+  EXPECT_FALSE(PromisesDirectColour(nullptr));
+  EXPECT_FALSE(PromisesDirectColour(""));
+  EXPECT_FALSE(PromisesDirectColour("yes"));
+  EXPECT_TRUE(PromisesDirectColour("truecolor"));
+  EXPECT_TRUE(PromisesDirectColour("24bit"));
+}
+
+TEST(Palette, EachTerminalTypeHasItsDirectColourDescription) {
+  const struct {
+    const char* type;
+    const char* direct;
+  } cases[] = {
+      {"xterm-256color", "xterm-direct"}, {"tmux-256color", "tmux-direct"},
+      {"xterm", "xterm-direct"},          {"screen-16color", "screen-direct"},
+      {"xterm-color", "xterm-direct"},    {"xterm-direct", "xterm-direct"},
+      {"vte-direct", "vte-direct"},       {"st-88color", "st-direct"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DirectColourEntryFor(c.type), c.direct) << c.type;
+  }
+}
+
+TEST(Palette, DirectColourSendsTheExactColoursWhereTheTerminalTakesThemAsRgb) {
+  // xterm-direct's and xterm-direct2's sequences, and the palette forms.
+  EXPECT_TRUE(SendsRgb("\x1b[38:2::0:0:170m"));
+  EXPECT_TRUE(SendsRgb("\x1b[38;2;0;0;170m"));
+  EXPECT_TRUE(SendsRgb("\x1b[48:2:0:0:170m"));
+  EXPECT_FALSE(SendsRgb("\x1b[30m"));
+  EXPECT_FALSE(SendsRgb("\x1b[38;5;19m"));
+  EXPECT_FALSE(SendsRgb("\x1b[92m"));
+
+  EXPECT_EQ(DirectColourNumber(kTextModeColours[1], 8), 0x0000AA);
+  EXPECT_EQ(DirectColourNumber(kTextModeColours[14], 8), 0xFFFF55);
+  EXPECT_EQ(DirectColourNumber(kTextModeColours[6], 8), 0xAA5500);
+  // Black among xterm-direct's palette numbers, blue among
+  // xterm-direct256's: red one step up.
+  EXPECT_EQ(DirectColourNumber(kTextModeColours[0], 8), 0x010000);
+  EXPECT_EQ(DirectColourNumber(kTextModeColours[0], 0), 0x000000);
+  EXPECT_EQ(DirectColourNumber(kTextModeColours[1], 256), 0x0100AA);
+
+  const std::vector<PairDefinition> pairs = PairsToDefine(ColourMode::kDirect, 8);
+  EXPECT_EQ(pairs.size(), 128U);
+  const CellStyle style = StyleOf(ColourMode::kDirect, Attribute::Of(11, 1));
+  const auto defined = std::find_if(pairs.begin(), pairs.end(),
+                                    [&](const PairDefinition& p) { return p.pair == style.pair; });
+  ASSERT_NE(defined, pairs.end());
+  EXPECT_EQ(defined->foreground, 0x55FFFF);
+  EXPECT_EQ(defined->background, 0x0000AA);
+}
+
+TEST(Palette, WithNoColourOnlyTheCharactersShow) {
+  EXPECT_TRUE(PairsToDefine(ColourMode::kCharactersOnly).empty());
+  for (const Attribute attribute :
+       {Attribute::Of(1, 7), Attribute::Of(15, 2), Attribute::Of(30, 1)}) {
+    EXPECT_EQ(StyleOf(ColourMode::kCharactersOnly, attribute), CellStyle{});
   }
 }
 
@@ -155,19 +230,104 @@ TEST(KeyDecoder, KeysBecomeTheKeyStringsOfTheTextScreen) {
       {false, U'Ё', DecodedKey::Action::kInput, Kind::kKey, "\xF0"},
       {false, 3, DecodedKey::Action::kInput, Kind::kBreak, ""},
       {false, 26, DecodedKey::Action::kSuspend, Kind::kKey, ""},
-      {true, KEY_RESIZE, DecodedKey::Action::kResize, Kind::kKey, ""},
+      // A resize is the signal's to report, not a key.
+      {true, KEY_RESIZE, DecodedKey::Action::kIgnore, Kind::kKey, ""},
       {false, 1, DecodedKey::Action::kIgnore, Kind::kKey, ""},
       {false, U'€', DecodedKey::Action::kIgnore, Kind::kKey, ""},
       {false, 0xE9, DecodedKey::Action::kIgnore, Kind::kKey, ""},  // é: not in the code page
       {true, KEY_MOUSE, DecodedKey::Action::kIgnore, Kind::kKey, ""},
   };
   for (const auto& c : cases) {
-    const DecodedKey decoded = DecodeKey(c.function_key, c.code);
+    const DecodedKey decoded = DecodeKey({c.function_key, c.code});
     EXPECT_EQ(decoded.action, c.action) << c.code;
     if (c.action == DecodedKey::Action::kInput) {
       EXPECT_EQ(decoded.event.kind, c.kind) << c.code;
       EXPECT_EQ(decoded.event.key, c.key) << c.code;
     }
+  }
+}
+
+std::vector<TerminalKey> Characters(std::string_view text) {
+  std::vector<TerminalKey> burst;
+  for (const char c : text) {
+    burst.push_back({false, static_cast<unsigned char>(c)});
+  }
+  return burst;
+}
+
+// What each burst decodes to, as the key strings the console queues; "B"
+// stands for a break and "Z" for a suspension.
+std::vector<std::string> Decoded(const std::vector<TerminalKey>& burst) {
+  std::vector<std::string> keys;
+  for (const DecodedKey& key : DecodeBurst(burst)) {
+    if (key.action == DecodedKey::Action::kSuspend) {
+      keys.push_back("Z");
+    } else if (key.event.kind == InputEvent::Kind::kBreak) {
+      keys.push_back("B");
+    } else {
+      keys.push_back(key.event.key);
+    }
+  }
+  return keys;
+}
+
+TEST(KeyDecoder, AnEscFollowedByMoreInTheSameBurstIsAltOrASequence) {
+  using Keys = std::vector<std::string>;
+  const std::string alt_p = keys::Extended(25);
+  const struct {
+    std::string burst;
+    Keys keys;
+  } cases[] = {
+      {"\x1b", {keys::kEsc}},           // a lone Esc, after the escape delay
+      {"\x1bp", {alt_p}},               // Alt+P: the scan code of P, not Down
+      {"\x1bP", {alt_p}},               // with Shift too
+      {"\x1bq", {keys::Extended(16)}},  // Alt+Q
+      {"\x1bm", {keys::Extended(50)}},  // Alt+M, not Right
+      {"\x1b"
+       "1",
+       {keys::Extended(120)}},  // Alt+1
+      {"\x1b"
+       "0",
+       {keys::Extended(static_cast<char>(129))}},  // Alt+0
+      {"\x1b\x1b", {keys::kEsc, keys::kEsc}},      // Esc twice: neither is lost
+      {"\x1b\x1bx", {keys::kEsc, keys::Extended(45)}},
+      {"\x1b\x03", {keys::kEsc, "B"}},  // a break is never lost
+      {"\x1b\x1a", {keys::kEsc, "Z"}},
+      {"\x1b\r", {}},                   // Alt+Enter
+      {"\x1b\x7f", {}},                 // Alt+Backspace
+      {"\x1b-", {}},                    // Alt with a key that has no scan code here
+      {"\x1b[", {}},                    // Alt+[
+      {"\x1bO", {keys::Extended(24)}},  // Alt+O
+      {"\x1b[99xa", {"a"}},             // an unknown sequence, then a key
+      {"\x1b[1;5Pz", {"z"}},
+      {"\x1bOXa", {"a"}},
+      {"\x1b[1;", {}},  // a sequence cut short
+      {"a\x1b", {"a", keys::kEsc}},
+      {"\x1bpP", {alt_p, "P"}},  // then a capital P, which the game takes for Down
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Decoded(Characters(c.burst)), c.keys) << testing::PrintToString(c.burst);
+  }
+  // Alt with a key the library names (Alt+Up as some terminals send it),
+  // and keys that decode to nothing, give nothing.
+  EXPECT_EQ(Decoded({{false, 27}, {true, KEY_UP}}), Keys{});
+  EXPECT_EQ(Decoded({{false, 1}, {true, KEY_SR}, {true, KEY_MOUSE}}), Keys{});
+  EXPECT_EQ(Decoded({{false, 27}, {false, U'ж'}}), Keys{});
+  EXPECT_EQ(Decoded({{true, KEY_UP}, {false, 27}}), (Keys{keys::kUp, keys::kEsc}));
+}
+
+TEST(KeyDecoder, ABurstIsNeverCutWithinWhatAnEscBegins) {
+  const struct {
+    std::string burst;
+    bool inside;
+  } cases[] = {
+      {"", false},       {"a", false},          {"\x1b", true},       {"a\x1b", true},
+      {"\x1b[", true},   {"\x1b[1;5", true},    {"\x1b[1;5P", false}, {"\x1bO", true},
+      {"\x1bOP", false}, {"\x1bp", false},      {"\x1b\x1b", true},   {"\x1b[Aa", false},
+      {"[1;", false},    {"\x1b[1;5Pa", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EndsInsideEscape(Characters(c.burst)), c.inside) << testing::PrintToString(c.burst);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "console/terminal/colours.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace eir {
@@ -14,14 +15,18 @@ int DistanceSquared(Rgb a, Rgb b) {
   return dr * dr + dg * dg + db * db;
 }
 
-int TerminalColourOf(ColourMode mode, int text_mode_colour) {
+int TerminalColourOf(ColourMode mode, int text_mode_colour, int first_rgb_number) {
+  const Rgb colour = kTextModeColours[static_cast<std::size_t>(text_mode_colour)];
   switch (mode) {
+    case ColourMode::kDirect:
+      return DirectColourNumber(colour, first_rgb_number);
     case ColourMode::k256:
-      return Nearest256(kTextModeColours[static_cast<std::size_t>(text_mode_colour)]);
+      return Nearest256(colour);
     case ColourMode::kSixteen:
       return AnsiColourOf(text_mode_colour);
     case ColourMode::kEight:
     case ColourMode::kNone:
+    case ColourMode::kCharactersOnly:
       break;
   }
   return AnsiColourOf(text_mode_colour & 7);
@@ -40,25 +45,80 @@ short PairNumber(ColourMode mode, int foreground, int background) {
 
 }  // namespace
 
-ColourMode ChooseColourMode(bool has_colours, int colours, int pairs) {
-  if (!has_colours) {
+bool UsesColour(ColourMode mode) {
+  return mode != ColourMode::kNone && mode != ColourMode::kCharactersOnly;
+}
+
+ColourMode ChooseColourMode(const TerminalColours& terminal, bool no_colour) {
+  if (no_colour) {
+    return ColourMode::kCharactersOnly;
+  }
+  if (!terminal.has_colours) {
     return ColourMode::kNone;
   }
-  if (colours >= 256 && pairs > 128) {
+  if (terminal.first_rgb_number && terminal.pairs > 128) {
+    return ColourMode::kDirect;
+  }
+  if (terminal.colours >= 256 && terminal.pairs > 128) {
     return ColourMode::k256;
   }
-  if (colours >= 16 && pairs > 128) {
+  if (terminal.colours >= 16 && terminal.pairs > 128) {
     return ColourMode::kSixteen;
   }
-  if (colours >= 8 && pairs >= 64) {
+  if (terminal.colours >= 8 && terminal.pairs >= 64) {
     return ColourMode::kEight;
   }
   return ColourMode::kNone;
 }
 
-std::vector<PairDefinition> PairsToDefine(ColourMode mode) {
+bool AsksForNoColour(const char* no_color) {
+  return no_color != nullptr && *no_color != 0;
+}
+
+bool PromisesDirectColour(const char* colorterm) {
+  if (colorterm == nullptr) {
+    return false;
+  }
+  const std::string_view value = colorterm;
+  return value == "truecolor" || value == "24bit";
+}
+
+std::string DirectColourEntryFor(std::string_view terminal_type) {
+  constexpr std::string_view kDirect = "-direct";
+  if (terminal_type.ends_with(kDirect)) {
+    return std::string(terminal_type);
+  }
+  // The colour variants of a description share its base name.
+  for (const std::string_view variant : {"-256color", "-88color", "-16color", "-color"}) {
+    if (terminal_type.ends_with(variant)) {
+      terminal_type.remove_suffix(variant.size());
+      break;
+    }
+  }
+  return std::string(terminal_type) + std::string(kDirect);
+}
+
+bool SendsRgb(std::string_view sequence) {
+  // SGR 38 or 48 with 2, the RGB form, in either of its notations.
+  for (const std::string_view rgb : {"38;2;", "38:2:", "48;2;", "48:2:"}) {
+    if (sequence.find(rgb) != std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+int DirectColourNumber(Rgb colour, int first_rgb_number) {
+  const int number = (colour.red << 16) | (colour.green << 8) | colour.blue;
+  if (number >= first_rgb_number) {
+    return number;
+  }
+  return ((std::min(colour.red + 1, 255)) << 16) | (colour.green << 8) | colour.blue;
+}
+
+std::vector<PairDefinition> PairsToDefine(ColourMode mode, int first_rgb_number) {
   std::vector<PairDefinition> pairs;
-  if (mode == ColourMode::kNone) {
+  if (!UsesColour(mode)) {
     return pairs;
   }
   const int foregrounds = mode == ColourMode::kEight ? 8 : 16;
@@ -66,8 +126,8 @@ std::vector<PairDefinition> PairsToDefine(ColourMode mode) {
     for (int foreground = 0; foreground < foregrounds; ++foreground) {
       const short pair = PairNumber(mode, foreground, background);
       if (pair != 0) {
-        pairs.push_back({pair, static_cast<short>(TerminalColourOf(mode, foreground)),
-                         static_cast<short>(TerminalColourOf(mode, background))});
+        pairs.push_back({pair, TerminalColourOf(mode, foreground, first_rgb_number),
+                         TerminalColourOf(mode, background, first_rgb_number)});
       }
     }
   }
@@ -76,6 +136,9 @@ std::vector<PairDefinition> PairsToDefine(ColourMode mode) {
 
 CellStyle StyleOf(ColourMode mode, Attribute attribute) {
   CellStyle style;
+  if (mode == ColourMode::kCharactersOnly) {
+    return style;
+  }
   if (mode == ColourMode::kNone) {
     style.reverse = attribute.foreground() < attribute.background();
     return style;

@@ -8,12 +8,54 @@
 #include <algorithm>
 #include <csignal>
 
-#include "console/terminal/key_decoder.h"
+#include "console/console.h"
 #include "console/terminal/terminal_ended.h"
 
 namespace eir {
+namespace {
 
-void EventLoop::Suspend() {
+// Keys taken from the library in one go: as many as the type-ahead queue
+// holds, so that a burst of keys that arrives while the game polls counts
+// whole, as the same keys typed one after another would have. The rest
+// waits in the terminal, whose buffer is bounded; so a flood of typed
+// keys costs no memory, and is read a part at a time while the game goes
+// on.
+constexpr std::size_t kBurstKeys = kTypeAheadKeys;
+// A burst goes on past that within an Esc sequence, up to this many keys.
+constexpr std::size_t kLongestBurst = kBurstKeys + 32;
+
+// Readable polls in a row that read nothing before the terminal counts as
+// gone: end of file, or a read error such as EIO. Each one is a poll that
+// returns at once, so this never spins for long, and a read that gets
+// bytes (even of keys that decode to nothing) starts the count afresh.
+constexpr int kFailedReadsForGone = 10;
+
+[[noreturn]] void TerminalGone() {
+  throw TerminalEnded{1, "the terminal went away"};
+}
+
+// Bytes the terminal has sent that nobody has read yet.
+int BytesWaiting() {
+  int bytes = 0;
+  if (ioctl(STDIN_FILENO, FIONREAD, &bytes) != 0) {
+    TerminalGone();
+  }
+  return bytes;
+}
+
+// Tells the library the terminal's size now.
+void TakeTerminalSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    // Not resizeterm(): that also queues a KEY_RESIZE, which would report
+    // this resize a second time with the next key.
+    resize_term(size.ws_row, size.ws_col);
+  }
+}
+
+}  // namespace
+
+void EventLoop::Suspend(Stopping stopping) {
   def_prog_mode();
   endwin();
   struct sigaction previous {};
@@ -21,25 +63,57 @@ void EventLoop::Suspend() {
   stop_now.sa_handler = SIG_DFL;
   sigemptyset(&stop_now.sa_mask);
   sigaction(SIGTSTP, &stop_now, &previous);
-  kill(0, SIGTSTP);  // returns once continued
+  // Both return once continued.
+  if (stopping == Stopping::kWholeJob) {
+    kill(0, SIGTSTP);
+  } else {
+    raise(SIGTSTP);
+  }
   sigaction(SIGTSTP, &previous, nullptr);
   reset_prog_mode();
+  // The terminal may have changed size while another program had it.
+  TakeTerminalSize();
+}
+
+bool EventLoop::ReadBurst() {
+  burst_.clear();
+  wint_t code = 0;
+  int result = 0;
+  while (burst_.size() < kBurstKeys ||
+         (burst_.size() < kLongestBurst && EndsInsideEscape(burst_))) {
+    if ((result = get_wch(&code)) == ERR) {
+      keys_pending_ = false;
+      return !burst_.empty();
+    }
+    burst_.push_back({result == KEY_CODE_YES, static_cast<std::uint32_t>(code)});
+  }
+  keys_pending_ = true;
+  return true;
 }
 
 void EventLoop::ReadKeys(std::vector<InputEvent>& events, Wakeup& wakeup) {
-  wint_t code = 0;
-  int result = 0;
-  while ((result = get_wch(&code)) != ERR) {
-    const DecodedKey key = DecodeKey(result == KEY_CODE_YES, static_cast<std::uint32_t>(code));
+  const bool pending = keys_pending_;
+  const int waiting = pending ? 0 : BytesWaiting();
+  if (!ReadBurst()) {
+    // Bytes that make no key (a stray byte of a character) are read and
+    // dropped; only a poll that says readable while nothing can be read,
+    // or while nothing is taken, means the terminal is gone.
+    const bool nothing_taken = waiting == 0 || BytesWaiting() >= waiting;
+    if (pending || !nothing_taken) {
+      failed_reads_ = 0;
+    } else if (++failed_reads_ >= kFailedReadsForGone) {
+      TerminalGone();
+    }
+    return;
+  }
+  failed_reads_ = 0;
+  for (const DecodedKey& key : DecodeBurst(burst_)) {
     switch (key.action) {
       case DecodedKey::Action::kInput:
         events.push_back(key.event);
         break;
-      case DecodedKey::Action::kResize:
-        wakeup.redraw = true;
-        break;
       case DecodedKey::Action::kSuspend:
-        Suspend();
+        Suspend(Stopping::kWholeJob);
         wakeup.redraw = true;
         break;
       case DecodedKey::Action::kIgnore:
@@ -51,45 +125,46 @@ void EventLoop::ReadKeys(std::vector<InputEvent>& events, Wakeup& wakeup) {
 void EventLoop::TakeSignals(std::vector<InputEvent>& events, Wakeup& wakeup) {
   signals_.DrainWakeups();
   if (const int ending = signals_.EndingSignal(); ending != 0) {
-    throw TerminalEnded{128 + ending, {}};
+    throw TerminalEnded{128 + ending, {}, ending};
   }
   while (signals_.TakeInterrupt()) {
     events.push_back(InputEvent{InputEvent::Kind::kBreak, {}});
   }
   if (signals_.TakeResize()) {
-    winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-      resizeterm(size.ws_row, size.ws_col);
-    }
+    TakeTerminalSize();
+    wakeup.redraw = true;
+  }
+  if (signals_.TakeStop()) {
+    Suspend(Stopping::kThisProgram);
     wakeup.redraw = true;
   }
 }
 
-EventLoop::Wakeup EventLoop::Wait(std::chrono::milliseconds timeout,
+EventLoop::Wakeup EventLoop::Wait(std::optional<std::chrono::milliseconds> timeout,
                                   std::vector<InputEvent>& events) {
-  // Every read drains the terminal library's queue, so the terminal's file
-  // descriptor tells the whole truth: sleep in poll(), read only when it
-  // says there is something.
+  // Every read drains the terminal library's queue, or says that it did
+  // not, so the terminal's file descriptor tells the rest: sleep in
+  // poll(), read only when it says there is something.
   Wakeup wakeup;
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_.wake_fd(), POLLIN, 0}};
-  const int ready = poll(fds, 2, static_cast<int>(std::max<long long>(timeout.count(), 0)));
-  if (ready <= 0) {
-    return wakeup;
+  int poll_timeout = -1;
+  if (keys_pending_) {
+    poll_timeout = 0;
+  } else if (timeout) {
+    poll_timeout = static_cast<int>(std::max<long long>(timeout->count(), 0));
+  }
+  const int ready = poll(fds, 2, poll_timeout);
+  if (ready < 0) {
+    return wakeup;  // a signal: its byte in the pipe wakes the next poll
   }
   if ((fds[1].revents & POLLIN) != 0) {
     TakeSignals(events, wakeup);
   }
-  if ((fds[0].revents & POLLIN) != 0) {
-    const std::size_t count = events.size();
+  if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    TerminalGone();
+  }
+  if ((fds[0].revents & POLLIN) != 0 || keys_pending_) {
     ReadKeys(events, wakeup);
-    // Readable, yet nothing to read again and again: the end of input.
-    // Never spin on it.
-    empty_reads_ = events.size() == count ? empty_reads_ + 1 : 0;
-    if (empty_reads_ > 100) {
-      throw TerminalEnded{1, "the terminal went away"};
-    }
-  } else if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-    throw TerminalEnded{1, "the terminal went away"};
   }
   return wakeup;
 }

@@ -3,9 +3,11 @@
 // signal or the time, reads the keys, and deals with job control.
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
 #include "console/input.h"
+#include "console/terminal/key_decoder.h"
 #include "console/terminal/signals.h"
 
 namespace eir {
@@ -19,20 +21,33 @@ class EventLoop {
     bool redraw = false;  // resized, or back from a suspension: draw all of it again
   };
 
-  // Sleeps until input arrives or `timeout` has passed, and appends the
-  // key presses and breaks. Throws TerminalEnded for a signal that ends
-  // the program and for a terminal that has gone away.
-  Wakeup Wait(std::chrono::milliseconds timeout, std::vector<InputEvent>& events);
+  // Sleeps until input arrives or `timeout` has passed (none: for as long
+  // as it takes), and appends the key presses and breaks. Throws
+  // TerminalEnded for a signal that ends the program and for a terminal
+  // that has gone away.
+  Wakeup Wait(std::optional<std::chrono::milliseconds> timeout, std::vector<InputEvent>& events);
 
  private:
   void ReadKeys(std::vector<InputEvent>& events, Wakeup& wakeup);
+  // Reads one burst of keys from the terminal library; false when it had
+  // none.
+  bool ReadBurst();
   void TakeSignals(std::vector<InputEvent>& events, Wakeup& wakeup);
-  // Gives the terminal back and stops the whole job, as a shell expects of
-  // Ctrl+Z; returns once continued.
-  static void Suspend();
+  enum class Stopping {
+    kWholeJob,     // Ctrl+Z, as the terminal would have stopped the job
+    kThisProgram,  // a SIGTSTP sent to the program
+  };
+  // Gives the terminal back and stops, as a shell expects; returns once
+  // continued.
+  static void Suspend(Stopping stopping);
 
   SignalWatch& signals_;
-  int empty_reads_ = 0;
+  std::vector<TerminalKey> burst_;
+  // The library still holds keys of the last burst: the file descriptor
+  // alone does not show them.
+  bool keys_pending_ = false;
+  // Polls in a row that said "readable" where nothing could be read.
+  int failed_reads_ = 0;
 };
 
 }  // namespace eir

@@ -10,6 +10,10 @@
 namespace eir {
 namespace {
 
+constexpr std::uint32_t kEscape = 27;
+constexpr std::uint32_t kCtrlC = 3;
+constexpr std::uint32_t kCtrlZ = 26;
+
 DecodedKey Key(std::string key) {
   return {DecodedKey::Action::kInput, InputEvent{InputEvent::Kind::kKey, std::move(key)}};
 }
@@ -52,8 +56,6 @@ DecodedKey DecodeFunctionKey(std::uint32_t code) {
       return Key(keys::kEnter);
     case KEY_BACKSPACE:
       return Key(keys::kBackspace);
-    case KEY_RESIZE:
-      return {DecodedKey::Action::kResize, {}};
     default:
       return {};
   }
@@ -61,19 +63,20 @@ DecodedKey DecodeFunctionKey(std::uint32_t code) {
 
 }  // namespace
 
-DecodedKey DecodeKey(bool function_key, std::uint32_t code) {
-  if (function_key) {
-    return DecodeFunctionKey(code);
+DecodedKey DecodeKey(TerminalKey key) {
+  if (key.function_key) {
+    return DecodeFunctionKey(key.code);
   }
+  const std::uint32_t code = key.code;
   switch (code) {
-    case 3:  // Ctrl+C: the Ctrl+Break of the text screen
+    case kCtrlC:  // Ctrl+C: the Ctrl+Break of the text screen
       return {DecodedKey::Action::kInput, InputEvent{InputEvent::Kind::kBreak, {}}};
-    case 26:  // Ctrl+Z
+    case kCtrlZ:
       return {DecodedKey::Action::kSuspend, {}};
     case '\r':
     case '\n':
       return Key(keys::kEnter);
-    case 27:
+    case kEscape:
       return Key(keys::kEsc);
     case 8:
     case 127:
@@ -95,6 +98,102 @@ DecodedKey DecodeKey(bool function_key, std::uint32_t code) {
     }
   }
   return {};
+}
+
+namespace {
+
+bool IsCharacter(const TerminalKey& key, std::uint32_t code) {
+  return !key.function_key && key.code == code;
+}
+
+bool InRange(const TerminalKey& key, std::uint32_t first, std::uint32_t last) {
+  return !key.function_key && key.code >= first && key.code <= last;
+}
+
+// Where a control sequence that starts at `at` (Esc [ or Esc O) ends: past
+// its parameters, intermediates and final character, or the burst's end.
+std::size_t PastControlSequence(const std::vector<TerminalKey>& burst, std::size_t at) {
+  std::size_t next = at + 2;
+  if (IsCharacter(burst[at + 1], 'O')) {
+    return next < burst.size() && InRange(burst[next], 0x20, 0x7E) ? next + 1 : next;
+  }
+  while (next < burst.size() && InRange(burst[next], 0x20, 0x3F)) {
+    ++next;
+  }
+  return next < burst.size() && InRange(burst[next], 0x40, 0x7E) ? next + 1 : next;
+}
+
+}  // namespace
+
+bool EndsInsideEscape(const std::vector<TerminalKey>& burst) {
+  // The last Esc, and whether everything after it can still be part of a
+  // sequence it begins.
+  for (std::size_t at = burst.size(); at-- > 0;) {
+    if (IsCharacter(burst[at], kEscape)) {
+      const std::size_t after = burst.size() - at - 1;
+      if (after == 0) {
+        return true;
+      }
+      if (IsCharacter(burst[at + 1], 'O')) {
+        return after == 1;
+      }
+      if (!IsCharacter(burst[at + 1], '[')) {
+        return false;
+      }
+      for (std::size_t next = at + 2; next < burst.size(); ++next) {
+        if (!InRange(burst[next], 0x20, 0x3F)) {
+          return false;
+        }
+      }
+      return true;
+    }
+    if (!InRange(burst[at], 0x20, 0x3F) && !IsCharacter(burst[at], '[') &&
+        !IsCharacter(burst[at], 'O')) {
+      return false;
+    }
+  }
+  return false;
+}
+
+std::vector<DecodedKey> DecodeBurst(const std::vector<TerminalKey>& burst) {
+  std::vector<DecodedKey> decoded;
+  auto add = [&decoded](const DecodedKey& key) {
+    if (key.action != DecodedKey::Action::kIgnore) {
+      decoded.push_back(key);
+    }
+  };
+  for (std::size_t at = 0; at < burst.size();) {
+    const TerminalKey& key = burst[at];
+    const bool escape_then_more = IsCharacter(key, kEscape) && at + 1 < burst.size();
+    if (!escape_then_more) {
+      add(DecodeKey(key));
+      ++at;
+      continue;
+    }
+    const TerminalKey& next = burst[at + 1];
+    // Esc, Ctrl+C and Ctrl+Z keep their meaning right after an Esc: a
+    // second Esc, a break or a suspension must never be lost.
+    if (IsCharacter(next, kEscape) || IsCharacter(next, kCtrlC) || IsCharacter(next, kCtrlZ)) {
+      add(DecodeKey(key));
+      ++at;
+      continue;
+    }
+    // A sequence needs at least one character after its introducer; Esc [
+    // or Esc O alone is Alt with that key.
+    if ((IsCharacter(next, '[') || IsCharacter(next, 'O')) && at + 2 < burst.size()) {
+      at = PastControlSequence(burst, at);
+      continue;
+    }
+    // Alt with a key: only letters and digits have scan codes the game
+    // could see, and it ignores them all.
+    if (!next.function_key && next.code < 128) {
+      if (const auto scan_code = scan::AltScanCode(static_cast<char>(next.code))) {
+        add(Extended(*scan_code));
+      }
+    }
+    at += 2;
+  }
+  return decoded;
 }
 
 }  // namespace eir

@@ -1,15 +1,136 @@
 #include "console/terminal/painter.h"
 
-#include <curses.h>
+#include <term.h>
+#include <unistd.h>
 
 #include <cstring>
 
+#include "text/cp866.h"
+
 namespace eir {
 
-Painter::Painter(ColourMode mode) : mode_(mode) {
-  for (const PairDefinition& pair : PairsToDefine(mode_)) {
-    init_pair(pair.pair, pair.foreground, pair.background);
+namespace {
+
+std::string TerminfoString(const char* name) {
+  const char* value = tigetstr(name);
+  return value != nullptr && value != reinterpret_cast<const char*>(-1) ? value : "";
+}
+
+// A terminfo string with its parameters filled in.
+std::string Filled(const std::string& capability, int first, int second = 0) {
+  if (capability.empty()) {
+    return {};
   }
+  const char* filled = tiparm(capability.c_str(), first, second);
+  return filled != nullptr ? filled : "";
+}
+
+void WriteAll(const std::string& bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    const ssize_t written = write(STDOUT_FILENO, bytes.data() + at, bytes.size() - at);
+    if (written <= 0) {
+      return;  // a terminal that has gone: the event loop finds out
+    }
+    at += static_cast<std::size_t>(written);
+  }
+}
+
+}  // namespace
+
+Painter::Painter(ColourMode mode, const std::vector<PairDefinition>& pairs) : mode_(mode) {
+  for (const PairDefinition& pair : pairs) {
+    // The extended form takes colour numbers beyond a short: RGB values.
+    init_extended_pair(pair.pair, pair.foreground, pair.background);
+    if (pairs_by_number_.size() <= static_cast<std::size_t>(pair.pair)) {
+      pairs_by_number_.resize(static_cast<std::size_t>(pair.pair) + 1);
+    }
+    pairs_by_number_[static_cast<std::size_t>(pair.pair)] = pair;
+  }
+  // DEC's save and restore keep the position and the attributes; other
+  // forms (SCO's ESC [ s) keep only the position.
+  saves_cursor_with_attributes_ = TerminfoString("sc") ==
+                                      "\x1b"
+                                      "7" &&
+                                  TerminfoString("rc") ==
+                                      "\x1b"
+                                      "8" &&
+                                  !TerminfoString("cup").empty();
+}
+
+cchar_t Painter::Drawn(const PaintCell& cell) const {
+  const CellStyle style = StyleOf(mode_, cell.attribute);
+  attr_t attributes = A_NORMAL;
+  if (style.bold) {
+    attributes |= A_BOLD;
+  }
+  if (style.reverse) {
+    attributes |= A_REVERSE;
+  }
+  const wchar_t glyph[2] = {static_cast<wchar_t>(cell.glyph), 0};
+  cchar_t drawn;
+  setcchar(&drawn, glyph, attributes, style.pair, nullptr);
+  return drawn;
+}
+
+std::string Painter::BlinkTurnBytes(const std::vector<PaintCell>& cells) const {
+  const std::string move_format = TerminfoString("cup");
+  const std::string foreground_format = TerminfoString("setaf");
+  const std::string background_format = TerminfoString("setab");
+  std::string bytes =
+      "\x1b"
+      "7";
+  const PaintCell* previous = nullptr;
+  for (const PaintCell& cell : cells) {
+    if (previous == nullptr || cell.y != previous->y || cell.x != previous->x + 1) {
+      bytes += Filled(move_format, cell.y, cell.x);
+    }
+    if (previous == nullptr || !(cell.attribute == previous->attribute)) {
+      const CellStyle style = StyleOf(mode_, cell.attribute);
+      bytes += TerminfoString("sgr0");
+      if (style.bold) {
+        bytes += TerminfoString("bold");
+      }
+      if (style.reverse) {
+        bytes += TerminfoString("rev");
+      }
+      if (style.pair != 0 && static_cast<std::size_t>(style.pair) < pairs_by_number_.size()) {
+        const PairDefinition& pair = pairs_by_number_[static_cast<std::size_t>(style.pair)];
+        bytes +=
+            Filled(foreground_format, pair.foreground) + Filled(background_format, pair.background);
+      }
+    }
+    AppendUtf8(bytes, cell.glyph);
+    previous = &cell;
+  }
+  return bytes +
+         "\x1b"
+         "8";
+}
+
+bool Painter::ApplyBlinkTurn(const Paint& paint) {
+  if (!saves_cursor_with_attributes_ || paint.clear || paint.notice || paint.cells.empty() ||
+      (paint.cursor && paint.cursor->visible)) {
+    return false;
+  }
+  // The two phases alternate: each one's bytes are made once.
+  BlinkTurn* turn = nullptr;
+  for (BlinkTurn& known : blink_turns_) {
+    if (known.cells == paint.cells) {
+      turn = &known;
+    }
+  }
+  if (turn == nullptr) {
+    turn = &blink_turns_[next_blink_turn_];
+    next_blink_turn_ = (next_blink_turn_ + 1) % blink_turns_.size();
+    turn->cells = paint.cells;
+    turn->bytes = BlinkTurnBytes(paint.cells);
+  }
+  WriteAll(turn->bytes);
+  for (const PaintCell& cell : paint.cells) {
+    const cchar_t drawn = Drawn(cell);
+    mvadd_wch(cell.y, cell.x, &drawn);
+  }
+  return true;
 }
 
 void Painter::DrawNotice() {
@@ -35,17 +156,7 @@ void Painter::Apply(const Paint& paint) {
     clearok(curscr, TRUE);
   }
   for (const PaintCell& cell : paint.cells) {
-    const CellStyle style = StyleOf(mode_, cell.attribute);
-    attr_t attributes = A_NORMAL;
-    if (style.bold) {
-      attributes |= A_BOLD;
-    }
-    if (style.reverse) {
-      attributes |= A_REVERSE;
-    }
-    const wchar_t glyph[2] = {static_cast<wchar_t>(cell.glyph), 0};
-    cchar_t drawn;
-    setcchar(&drawn, glyph, attributes, style.pair, nullptr);
+    const cchar_t drawn = Drawn(cell);
     mvadd_wch(cell.y, cell.x, &drawn);
   }
   if (paint.cursor) {

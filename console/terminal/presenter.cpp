@@ -1,6 +1,8 @@
 #include "console/terminal/presenter.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "text/cp866.h"
 
@@ -34,19 +36,63 @@ void AddCell(Paint& paint, int row, int column, const Cell& cell, bool blink_vis
   }
 }
 
+bool RowBlinks(const Screen& screen, int row) {
+  // The blink bits of the whole row at once: no branch per cell.
+  const Cell* cells = &screen.at(row, 1);
+  unsigned any = 0;
+  for (int column = 0; column < kScreenColumns; ++column) {
+    any |= cells[column].attribute.value;
+  }
+  return (any & 0x80U) != 0;
+}
+
+static_assert(std::has_unique_object_representations_v<Cell>);
+
+// A row's cells are plain bytes: comparing them whole is what makes a
+// paint that changes little (a blink, a cursor move) cheap.
+bool RowsEqual(const Screen& a, const Screen& b, int row) {
+  return std::memcmp(&a.at(row, 1), &b.at(row, 1), sizeof(Cell) * kScreenColumns) == 0;
+}
+
 }  // namespace
+
+bool ShowsBlinkingCell(const Screen& screen, const TerminalLayout& layout) {
+  if (!layout.fits) {
+    return false;
+  }
+  for (int row = 1; row <= layout.rows_shown; ++row) {
+    if (RowBlinks(screen, row)) {
+      return true;
+    }
+  }
+  return false;
+}
 
 Paint Diff(const TerminalPicture& shown, const Screen& wanted, bool blink_visible,
            const TerminalLayout& layout) {
   Paint paint;
+  Diff(shown, wanted, blink_visible, layout, paint);
+  return paint;
+}
+
+void Diff(const TerminalPicture& shown, const Screen& wanted, bool blink_visible,
+          const TerminalLayout& layout, Paint& paint) {
+  paint.clear = false;
+  paint.notice = false;
+  paint.cells.clear();
+  paint.cursor.reset();
   const bool whole = !shown.known || !(shown.layout == layout);
   if (!layout.fits) {
     paint.notice = whole;
-    return paint;
+    return;
   }
   paint.clear = whole;
   const bool blink_turned = shown.blink_visible != blink_visible;
   for (int row = 1; row <= layout.rows_shown; ++row) {
+    if (!whole && RowsEqual(wanted, shown.screen, row) &&
+        !(blink_turned && RowBlinks(wanted, row))) {
+      continue;
+    }
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& cell = wanted.at(row, column);
       if (whole || cell != shown.screen.at(row, column) ||
@@ -59,7 +105,6 @@ Paint Diff(const TerminalPicture& shown, const Screen& wanted, bool blink_visibl
   if (whole || !paint.cells.empty() || !(cursor == CursorOf(shown.screen, shown.layout))) {
     paint.cursor = cursor;
   }
-  return paint;
 }
 
 }  // namespace eir

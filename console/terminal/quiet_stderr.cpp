@@ -5,13 +5,26 @@
 
 namespace eir {
 
-QuietStderr::QuietStderr() : saved_(dup(STDERR_FILENO)) {
-  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (saved_ >= 0 && null >= 0) {
-    dup2(null, STDERR_FILENO);
+QuietStderr::QuietStderr() : saved_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1)) {
+  if (saved_ < 0) {
+    return;  // nothing to give back later: standard error stays as it is
   }
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (null >= 0) {
+    dup2(null, STDERR_FILENO);
     close(null);
+    return;
+  }
+  // No descriptor to spare (a low limit): standard error's own becomes
+  // /dev/null, since an open takes the lowest free one. Nothing else opens
+  // files meanwhile: no other thread runs yet.
+  close(STDERR_FILENO);
+  const int reopened = open("/dev/null", O_WRONLY);
+  if (reopened != STDERR_FILENO) {
+    if (reopened >= 0) {
+      close(reopened);
+    }
+    dup2(saved_, STDERR_FILENO);
   }
 }
 

@@ -1,13 +1,15 @@
 #include "console/terminal/session.h"
 
-#include <curses.h>
 #include <langinfo.h>
 #include <term.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "console/terminal/terminal_ended.h"
 
@@ -18,28 +20,98 @@ namespace {
 // far too long for Esc in a game; a user's own ESCDELAY still wins.
 constexpr int kEscapeDelayMs = 25;
 
+[[noreturn]] void CannotStart(const std::string& why) {
+  throw TerminalEnded{2, why};
+}
+
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
-std::string TerminfoString(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) {
-    return {};
+void UseUtf8Locale() {
+  errno = 0;
+  std::setlocale(LC_ALL, "");
+  if (LocaleIsUtf8()) {
+    return;
   }
-  return value;
+  // The box drawing needs UTF-8 output whatever the user's locale says.
+  for (const char* locale : {"C.UTF-8", "en_US.UTF-8"}) {
+    if (std::setlocale(LC_CTYPE, locale) != nullptr && LocaleIsUtf8()) {
+      return;
+    }
+  }
+  if (errno == EMFILE || errno == ENFILE) {
+    CannotStart(std::string("cannot load a UTF-8 locale: ") + std::strerror(errno));
+  }
+  CannotStart("no UTF-8 locale is installed (C.UTF-8 or en_US.UTF-8 is needed)");
 }
 
-// What puts the terminal back from full screen: written by the crash
-// handler, which can call no library. Read before the session starts, so
-// that ncurses leaves SIGINT and SIGTERM to our handlers.
-std::string RestoreSequence() {
-  setupterm(nullptr, STDOUT_FILENO, nullptr);
-  std::string restore = TerminfoString("sgr0") + TerminfoString("cnorm") + TerminfoString("rmkx") +
-                        TerminfoString("rmcup");
+bool Valid(const char* capability) {
+  return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
+}
+
+std::string TerminfoString(const char* name) {
+  const char* value = tigetstr(name);
+  return Valid(value) ? value : "";
+}
+
+// The colour numbers from which the loaded description sends RGB values,
+// if it is one with direct colour (the RGB capability).
+std::optional<int> FirstRgbNumber() {
+  const bool direct = tigetflag("RGB") > 0 || tigetnum("RGB") > 0 || Valid(tigetstr("RGB"));
+  const char* foreground_sequence = tigetstr("setaf");
+  if (!direct || !Valid(foreground_sequence)) {
+    return std::nullopt;
+  }
+  // The direct-colour descriptions keep the lowest numbers for the
+  // palette: xterm-direct 0..7, xterm-direct16 0..15, xterm-direct256
+  // 0..255.
+  for (const int number : {0, 8, 16, 256}) {
+    if (SendsRgb(tiparm(foreground_sequence, number))) {
+      return number;
+    }
+  }
+  return std::nullopt;
+}
+
+// Whether the description `type` can be loaded, and whether it has direct
+// colour, without keeping it.
+struct Description {
+  bool exists = false;
+  bool direct = false;
+};
+Description Probe(const std::string& type) {
+  int error = 0;
+  if (setupterm(type.c_str(), STDOUT_FILENO, &error) != OK) {
+    return {};
+  }
+  const Description found{true, FirstRgbNumber().has_value()};
   del_curterm(cur_term);
-  return restore;
+  return found;
+}
+
+// The terminal's own description, or when COLORTERM says that it shows
+// 24-bit colour and that description does not, the same terminal's
+// direct-colour one from the terminal database, if it is installed: the
+// description then tells ncurses how this terminal takes RGB values, and
+// ncurses sends them in the cells it draws, knowing the screen as always.
+std::string TerminalType(const std::string& own, bool no_colour) {
+  if (no_colour || !PromisesDirectColour(std::getenv("COLORTERM"))) {
+    return own;
+  }
+  const std::string direct = DirectColourEntryFor(own);
+  if (direct == own || Probe(own).direct || !Probe(direct).direct) {
+    return own;
+  }
+  return direct;
+}
+
+// What puts the terminal back from full screen: written by a handler that
+// ends the program at once and can call no library.
+std::string RestoreSequence(bool alternate_screen) {
+  return TerminfoString("sgr0") + TerminfoString("cnorm") + TerminfoString("rmkx") +
+         (alternate_screen ? TerminfoString("rmcup") : TerminfoString("clear"));
 }
 
 // Terminals send the cursor and editing keys in either of two forms,
@@ -62,39 +134,37 @@ void DefineCursorKeySequences() {
 
 }  // namespace
 
-std::optional<std::string> TerminalProblem() {
+TerminalSession::TerminalSession(SignalWatch& signals) : signals_(signals) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    return "standard input and output must be a terminal";
+    CannotStart("standard input and output must be a terminal");
   }
-  std::setlocale(LC_ALL, "");
-  if (!LocaleIsUtf8()) {
-    // The box drawing needs UTF-8 output whatever the user's locale says.
-    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr || !LocaleIsUtf8()) {
-      if (std::setlocale(LC_CTYPE, "en_US.UTF-8") == nullptr || !LocaleIsUtf8()) {
-        return "no UTF-8 locale is installed (C.UTF-8 or en_US.UTF-8 is needed)";
-      }
-    }
+  UseUtf8Locale();
+  const char* own_type = std::getenv("TERM");
+  if (own_type == nullptr || *own_type == 0) {
+    CannotStart("the terminal type is not set (TERM)");
   }
-  int error = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
-    const char* term = std::getenv("TERM");
-    return std::string("the terminal type '") + (term != nullptr ? term : "") + "' is not known";
-  }
-  const bool addressable = !TerminfoString("cup").empty();
-  del_curterm(cur_term);
-  if (!addressable) {
-    return "the terminal cannot move its cursor";
-  }
-  return std::nullopt;
-}
-
-TerminalSession::TerminalSession() : signals_(RestoreSequence()) {
+  const bool no_colour = AsksForNoColour(std::getenv("NO_COLOR"));
+  const std::string type = TerminalType(own_type, no_colour);
   if (std::getenv("ESCDELAY") == nullptr) {
     set_escdelay(kEscapeDelayMs);
   }
-  if (initscr() == nullptr) {
-    throw TerminalEnded{2, "the terminal could not be set up"};
+  // Not initscr(), which ends the process itself when it fails.
+  errno = 0;
+  screen_ = newterm(type.c_str(), stdout, stdin);
+  if (screen_ == nullptr) {
+    if (errno == EMFILE || errno == ENFILE) {
+      CannotStart("the terminal type '" + type + "' cannot be read: " + std::strerror(errno));
+    }
+    CannotStart("the terminal type '" + type + "' is not known");
   }
+  if (TerminfoString("cup").empty()) {
+    endwin();
+    delscreen(screen_);
+    CannotStart("the terminal cannot move its cursor");
+  }
+  const bool alternate_screen = !TerminfoString("smcup").empty();
+  clear_at_end_ = !alternate_screen;
+  signals_.SetRestoreSequence(RestoreSequence(alternate_screen));
   raw();  // Ctrl+C and Ctrl+Z reach us as keys
   noecho();
   nonl();
@@ -102,16 +172,32 @@ TerminalSession::TerminalSession() : signals_(RestoreSequence()) {
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
   nodelay(stdscr, TRUE);
+  // The event loop reads the keys itself: ncurses need not look for typed
+  // keys at every refresh, which costs system calls at every blink.
+  typeahead(-1);
   DefineCursorKeySequences();
   curs_set(0);
-  if (has_colors()) {
+
+  const std::optional<int> first_rgb_number = FirstRgbNumber();
+  const TerminalColours colours{has_colors(), tigetnum("colors"), tigetnum("pairs"),
+                                first_rgb_number};
+  colour_mode_ = ChooseColourMode(colours, no_colour);
+  if (UsesColour(colour_mode_)) {
     start_color();
+    pairs_ = PairsToDefine(colour_mode_, first_rgb_number.value_or(0));
   }
 }
 
 TerminalSession::~TerminalSession() {
   curs_set(1);
   endwin();
+  if (clear_at_end_) {
+    const std::string clear_screen_sequence = TerminfoString("clear");
+    tputs(clear_screen_sequence.c_str(), 1, std::putchar);
+    std::fflush(stdout);
+  }
+  signals_.SetRestoreSequence({});
+  delscreen(screen_);
 }
 
 }  // namespace eir

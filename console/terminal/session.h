@@ -2,32 +2,35 @@
 // The terminal as the game holds it: full screen, raw keys, no echo, and
 // everything put back when the session ends, however it ends.
 
-#include <optional>
-#include <string>
+#include <curses.h>
 
+#include "console/terminal/colours.h"
 #include "console/terminal/signals.h"
 
 namespace eir {
 
-// Why the terminal cannot be used, or nothing when it can. Checked before
-// anything is drawn. May switch the program's locale to a UTF-8 one.
-std::optional<std::string> TerminalProblem();
-
 class TerminalSession {
  public:
-  // Enters full-screen mode; throws TerminalEnded when it cannot.
-  TerminalSession();
+  // Enters full-screen mode on standard input and output, with `signals`
+  // installed already. Throws TerminalEnded, saying why, when it cannot.
+  explicit TerminalSession(SignalWatch& signals);
   // Restores the terminal as it was found.
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
-  // The signals, watched while the session lasts; a crash restores the
-  // terminal before it takes its course.
   SignalWatch& signals() { return signals_; }
+  // How the colours are shown, with the colour pairs to define for it.
+  ColourMode colour_mode() const { return colour_mode_; }
+  const std::vector<PairDefinition>& pairs() const { return pairs_; }
 
  private:
-  SignalWatch signals_;
+  SignalWatch& signals_;
+  SCREEN* screen_ = nullptr;
+  ColourMode colour_mode_ = ColourMode::kNone;
+  std::vector<PairDefinition> pairs_;
+  // Without an alternate screen, the picture would stay above the prompt.
+  bool clear_at_end_ = false;
 };
 
 }  // namespace eir

@@ -9,7 +9,8 @@ namespace eir {
 // it is no fault of the program, and it unwinds past the fault report.
 struct TerminalEnded {
   int exit_status = 0;
-  std::string message;  // for standard error, once the terminal is restored
+  std::string message;    // for standard error, once the terminal is restored
+  int signal_number = 0;  // the signal that ended the program, which it then ends by
 };
 
 }  // namespace eir

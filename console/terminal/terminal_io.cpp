@@ -16,25 +16,34 @@ constexpr Nanoseconds kBlinkHalfPeriod = std::chrono::milliseconds(267);
 TerminalIo::TerminalIo(TerminalSession& session, Clock& clock)
     : clock_(clock),
       loop_(session.signals()),
-      painter_(ChooseColourMode(has_colors(), COLORS, COLOR_PAIRS)),
+      painter_(session.colour_mode(), session.pairs()),
       layout_(LayoutFor(COLS, LINES)) {}
 
 void TerminalIo::Repaint() {
   if (!have_wanted_) {
     return;
   }
-  painter_.Apply(Diff(shown_, wanted_, blink_visible_, layout_));
+  // Only the blink turned when the terminal shows the wanted screen as it
+  // is, in the same layout.
+  const bool blink_turn_only = shown_.known && shown_.layout == layout_ &&
+                               shown_.screen == wanted_ && shown_.blink_visible != blink_visible_;
+  Diff(shown_, wanted_, blink_visible_, layout_, paint_);
+  if (!blink_turn_only || !painter_.ApplyBlinkTurn(paint_)) {
+    painter_.Apply(paint_);
+  }
   shown_ = {true, layout_, wanted_, blink_visible_};
 }
 
 void TerminalIo::Present(const Screen& screen) {
   wanted_ = screen;
   have_wanted_ = true;
+  blinking_ = ShowsBlinkingCell(wanted_, layout_);
   Repaint();
 }
 
 void TerminalIo::RedrawWhole() {
   layout_ = LayoutFor(COLS, LINES);
+  blinking_ = have_wanted_ && ShowsBlinkingCell(wanted_, layout_);
   shown_.known = false;
   if (have_wanted_) {
     Repaint();
@@ -46,8 +55,21 @@ void TerminalIo::RedrawWhole() {
 }
 
 void TerminalIo::UpdateBlink() {
+  if (!blinking_) {
+    next_blink_.reset();
+    return;
+  }
   const Nanoseconds now = clock_.Now();
-  if (now < next_blink_) {
+  if (!next_blink_) {
+    // Blinking starts afresh, with the cells shown.
+    next_blink_ = now + kBlinkHalfPeriod;
+    if (!blink_visible_) {
+      blink_visible_ = true;
+      Repaint();
+    }
+    return;
+  }
+  if (now < *next_blink_) {
     return;
   }
   next_blink_ = now + kBlinkHalfPeriod;
@@ -55,17 +77,27 @@ void TerminalIo::UpdateBlink() {
   Repaint();
 }
 
+std::optional<std::chrono::milliseconds> TerminalIo::TimeToWait(
+    std::optional<Nanoseconds> deadline) {
+  std::optional<Nanoseconds> until;
+  if (next_blink_) {
+    until = next_blink_;
+  }
+  if (deadline && (!until || *deadline < *until)) {
+    until = deadline;
+  }
+  if (!until) {
+    return std::nullopt;
+  }
+  return std::chrono::ceil<std::chrono::milliseconds>(*until - clock_.Now());
+}
+
 void TerminalIo::WaitForInput(std::optional<Nanoseconds> deadline,
                               std::vector<InputEvent>& events) {
   const std::size_t before = events.size();
   for (;;) {
     UpdateBlink();
-    const Nanoseconds now = clock_.Now();
-    Nanoseconds until = next_blink_ - now;
-    if (deadline) {
-      until = std::min(until, *deadline - now);
-    }
-    if (loop_.Wait(std::chrono::ceil<std::chrono::milliseconds>(until), events).redraw) {
+    if (loop_.Wait(TimeToWait(deadline), events).redraw) {
       RedrawWhole();
     }
     if (events.size() > before || (deadline && clock_.Now() >= *deadline)) {

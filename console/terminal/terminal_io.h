@@ -3,6 +3,9 @@
 // through the presenter and the painter, keys come in through the event
 // loop.
 
+#include <chrono>
+#include <optional>
+
 #include "console/clock.h"
 #include "console/io.h"
 #include "console/terminal/event_loop.h"
@@ -28,6 +31,9 @@ class TerminalIo final : public Io {
   void RedrawWhole();
   // Turns the blinking cells on or off when their half period is over.
   void UpdateBlink();
+  // The wait for the next key: until `deadline`, and the next blink turn
+  // if anything shown blinks.
+  std::optional<std::chrono::milliseconds> TimeToWait(std::optional<Nanoseconds> deadline);
 
   Clock& clock_;
   EventLoop loop_;
@@ -35,9 +41,13 @@ class TerminalIo final : public Io {
   TerminalLayout layout_;
   TerminalPicture shown_;  // the front buffer
   Screen wanted_;          // the back buffer: the model's screen as last presented
+  Paint paint_;            // what the last repaint sent, kept for its storage
   bool have_wanted_ = false;
+  bool blinking_ = false;  // a blinking cell is shown
   bool blink_visible_ = true;
-  Nanoseconds next_blink_{0};
+  // When the blinking cells turn next; none while nothing shown blinks, so
+  // that a wait then wakes for nothing but input and its deadline.
+  std::optional<Nanoseconds> next_blink_;
 };
 
 }  // namespace eir

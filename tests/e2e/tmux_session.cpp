@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -27,6 +28,11 @@ std::string Shell(const std::string& command) {
   }
   pclose(pipe);
   return output;
+}
+
+std::string GameBinary() {
+  const char* chosen = std::getenv("EIR_E2E_GAME");
+  return chosen != nullptr && *chosen != 0 ? chosen : EIR_GAME_BINARY;
 }
 
 void SleepSeconds(double seconds) {
@@ -93,6 +99,10 @@ void ApplySgr(const std::vector<int>& parameters, int& foreground, int& backgrou
     } else if ((p == 38 || p == 48) && i + 2 < parameters.size() && parameters[i + 1] == 5) {
       (p == 38 ? foreground : background) = parameters[i + 2];
       i += 2;
+    } else if ((p == 38 || p == 48) && i + 4 < parameters.size() && parameters[i + 1] == 2) {
+      (p == 38 ? foreground : background) =
+          kRgbColour | (parameters[i + 2] << 16) | (parameters[i + 3] << 8) | parameters[i + 4];
+      i += 4;
     } else if (p >= 30 && p <= 37) {
       foreground = p - 30;
     } else if (p >= 90 && p <= 97) {
@@ -125,17 +135,18 @@ TmuxSession::TmuxSession(int columns, int rows, Launch launch, const std::string
            << "set -g remain-on-exit on\n"
            << "set -g status off\n";
   }
-  const std::string script = "stty -g > " + directory_ + "/stty_before; " + environment +
-                             EIR_GAME_BINARY + " 2> " + directory_ + "/stderr; echo $? > " +
-                             directory_ + "/status; stty -g > " + directory_ +
-                             "/stty_after; exec sleep 600";
+  // The colours a test sees must not depend on the environment it runs in.
+  const std::string script = "unset COLORTERM NO_COLOR; stty -g > " + directory_ +
+                             "/stty_before; " + environment + GameBinary() + " 2> " + directory_ +
+                             "/stderr; echo $? > " + directory_ + "/status; stty -g > " +
+                             directory_ + "/stty_after; exec sleep 600";
   const std::string program =
       launch == Launch::kDirect ? "sh -c " + Quote(script) : "bash --norc --noprofile -i";
   Tmux("-f " + directory_ + "/tmux.conf new-session -d -x " + std::to_string(columns) + " -y " +
        std::to_string(rows) + " " + Quote(program));
   if (launch == Launch::kInteractiveShell) {
     SleepSeconds(0.3);
-    SendText(std::string("PS1='$ '; ") + EIR_GAME_BINARY);
+    SendText("PS1='$ '; " + GameBinary());
     SendKeys({"Enter"});
   }
 }

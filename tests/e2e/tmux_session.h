@@ -8,9 +8,12 @@
 namespace eir::e2e {
 
 // What the screen shows: one entry per terminal cell.
+// A colour given as RGB: this flag with the value 0xRRGGBB.
+inline constexpr int kRgbColour = 1 << 24;
+
 struct TerminalCell {
   std::u32string glyph;
-  int foreground = -1;  // palette index, -1 for the default
+  int foreground = -1;  // palette index or RGB colour, -1 for the default
   int background = -1;
 };
 using TerminalScreen = std::vector<std::vector<TerminalCell>>;
@@ -21,7 +24,8 @@ class TmuxSession {
     kDirect,            // the game is the pane's program
     kInteractiveShell,  // typed at a bash prompt, with job control
   };
-  // `environment` is put before the game's command, as in "NAME=value ".
+  // `environment` is put before the game's command in the shell: settings
+  // such as "NAME=value ", or commands such as "ulimit -n 5; ".
   TmuxSession(int columns, int rows, Launch launch = Launch::kDirect,
               const std::string& environment = "");
   ~TmuxSession();
@@ -60,6 +64,9 @@ class TmuxSession {
   std::string socket_;
 };
 
+// The game under test: EIR_E2E_GAME when set (to try the tests on another
+// build), the one built with the tests otherwise.
+std::string GameBinary();
 // Runs a command and gives its standard output.
 std::string Shell(const std::string& command);
 void SleepSeconds(double seconds);

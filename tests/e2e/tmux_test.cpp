@@ -65,7 +65,23 @@ bool Shows(const std::vector<std::string>& text, const std::string& needle) {
   return false;
 }
 
-enum class Palette { k256, k16, k8 };
+enum class Palette {
+  k256,
+  k16,
+  k8,
+  kTrueColour,  // COLORTERM=truecolor in tmux: the game picks tmux-direct
+  kDirect,      // a direct-colour description (xterm-direct) of its own
+  kNoColour,    // NO_COLOR
+};
+
+// The text screen's colour in RGB as tmux reports it. The direct-colour
+// descriptions keep colour numbers 0..7 for the themed ANSI colours, so
+// black is sent as the nearest RGB colour outside them, 010000.
+int ExactColour(int text_mode_colour) {
+  const Rgb rgb = kTextModeColours[static_cast<std::size_t>(text_mode_colour)];
+  const int red = text_mode_colour == 0 ? 1 : rgb.red;
+  return kRgbColour | (red << 16) | (rgb.green << 8) | rgb.blue;
+}
 
 // What a golden colour letter looks like in a terminal of that palette.
 std::pair<int, int> ExpectedColours(char letter, Palette palette = Palette::k256) {
@@ -76,6 +92,11 @@ std::pair<int, int> ExpectedColours(char letter, Palette palette = Palette::k256
   };
   const auto [foreground, background] = text_mode.at(letter);
   switch (palette) {
+    case Palette::kTrueColour:
+    case Palette::kDirect:
+      return {ExactColour(foreground), ExactColour(background)};
+    case Palette::kNoColour:
+      return {-1, -1};
     case Palette::k16:
       return {AnsiColourOf(foreground), AnsiColourOf(background)};
     case Palette::k8:  // the bright ones are the dark ones in bold
@@ -176,6 +197,29 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TerminalSize,
                          ::testing::Values(std::pair{40, 25}, std::pair{80, 25},
                                            std::pair{100, 30}));
 
+// The blink's turns go to the terminal past ncurses' refresh; what is
+// drawn after them must still come out right, in every cell and colour.
+TEST(RealTerminal, AfterTheMarkerHasBlinkedTheMenuStillDrawsRight) {
+  TmuxSession session(80, 25);
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  const std::vector<std::u32string> golden = GoldenRows("title_screen.chars");
+  // Moves at different moments of the blink: each leaves the marker, in
+  // both of its phases, at its item only.
+  std::mt19937 random(8);
+  for (int move = 0; move < 8; ++move) {
+    SleepSeconds(0.3 + 0.05 * static_cast<double>(random() % 11));
+    const bool down = move % 2 == 0;
+    session.SendKeys({down ? "Down" : "Up"});
+    std::vector<std::u32string> title = golden;
+    title[12].replace(12, 3, down ? U"   " : U"◄♦►");
+    title[14].replace(12, 3, down ? U"◄♦►" : U"   ");
+    ASSERT_TRUE(session.WaitFor(PictureIs(title, 80, 25), 5)) << "move " << move;
+    title[down ? 14 : 12].replace(12, 3, U"   ");
+    ASSERT_TRUE(session.WaitFor(PictureIs(title, 80, 25), 5)) << "move " << move;
+  }
+  ExpectColoursMatch(session, "title_screen.colours", 80, 25);
+}
+
 // A 16-colour terminal that a fresh machine has no entry for: compiled
 // here from xterm's, with the bright colours as SGR 90..97.
 std::string SixteenColourTerminfo() {
@@ -201,6 +245,12 @@ TEST_P(TerminalPalette, TheGameScreenKeepsItsColours) {
     environment = "TERMINFO=" + SixteenColourTerminfo() + " TERM=eir-16color ";
   } else if (GetParam() == Palette::k8) {
     environment = "TERM=xterm ";
+  } else if (GetParam() == Palette::kTrueColour) {
+    environment = "COLORTERM=truecolor ";
+  } else if (GetParam() == Palette::kDirect) {
+    environment = "TERM=xterm-direct ";
+  } else if (GetParam() == Palette::kNoColour) {
+    environment = "NO_COLOR=1 COLORTERM=truecolor ";
   }
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect, environment);
   ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
@@ -211,7 +261,9 @@ TEST_P(TerminalPalette, TheGameScreenKeepsItsColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, TerminalPalette,
-                         ::testing::Values(Palette::k256, Palette::k16, Palette::k8),
+                         ::testing::Values(Palette::k256, Palette::k16, Palette::k8,
+                                           Palette::kTrueColour, Palette::kDirect,
+                                           Palette::kNoColour),
                          [](const ::testing::TestParamInfo<Palette>& palette) {
                            switch (palette.param) {
                              case Palette::k256:
@@ -220,9 +272,24 @@ INSTANTIATE_TEST_SUITE_P(Palettes, TerminalPalette,
                                return std::string("colours16");
                              case Palette::k8:
                                return std::string("colours8");
+                             case Palette::kTrueColour:
+                               return std::string("truecolour");
+                             case Palette::kDirect:
+                               return std::string("direct");
+                             case Palette::kNoColour:
+                               return std::string("no_colour");
                            }
                            return std::string("unknown");
                          });
+
+TEST(RealTerminal, WithNoColourTheMarkerBlinksByItsCharactersAlone) {
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, "NO_COLOR=1 ");
+  std::vector<std::u32string> title = GoldenRows("title_screen.chars");
+  ASSERT_TRUE(session.WaitFor(PictureIs(title, 80, 25)));
+  ExpectColoursMatch(session, "title_screen.colours", 80, 25, Palette::kNoColour);
+  title[12].replace(12, 3, U"   ");
+  EXPECT_TRUE(session.WaitFor(PictureIs(title, 80, 25), 3)) << "the marker does not blink";
+}
 
 // Plays first-empty-cell moves, reading the board and the cursor off the
 // screen, until the result box appears.
@@ -294,7 +361,8 @@ TEST(RealTerminal, CtrlCThenAMenuMoveShowsTheBreakAndEndsWith130) {
   EXPECT_NE(session.GamePid(), 0);  // a break alone stops nothing
   session.SendKeys({"Down"});
   ASSERT_TRUE(session.WaitFor(ShowsText("Hit any key to return to system")));
-  EXPECT_TRUE(Shows(session.Text(), "*Break*"));
+  // Both lines are in the colours of the moment, the marker's: they blink.
+  EXPECT_TRUE(session.WaitFor(ShowsText("*Break*"), 3));
   session.SendKeys({"x"});
   EXPECT_EQ(session.WaitForExit(), 130);
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
@@ -316,6 +384,25 @@ TEST(RealTerminal, CtrlZSuspendsAndFgRedrawsTheWholeScreen) {
   title[14].replace(12, 3, U"◄♦►");
   EXPECT_TRUE(session.WaitFor(PictureIs(title, 40, 25)));
   session.SendKeys({"Down", "Enter"});
+  SleepSeconds(0.5);
+  session.SendText("echo STATUS=$?");
+  session.SendKeys({"Enter"});
+  EXPECT_TRUE(session.WaitFor(ShowsText("STATUS=0")));
+}
+
+TEST(RealTerminal, ASigtstpSentToTheGameSuspendsItAsCtrlZDoes) {
+  TmuxSession session(40, 25, TmuxSession::Launch::kInteractiveShell);
+  ASSERT_TRUE(session.WaitFor(ShowsText("ВЫХОД")));
+  const int pid = session.GamePid();
+  ASSERT_NE(pid, 0);
+  kill(pid, SIGTSTP);
+  ASSERT_TRUE(session.WaitFor(ShowsText("Stopped")));
+  EXPECT_EQ(session.GameState(), 'T');
+  EXPECT_FALSE(Shows(session.Text(), "ВЫХОД"));  // the shell's own screen is back
+  session.SendText("fg");
+  session.SendKeys({"Enter"});
+  EXPECT_TRUE(session.WaitFor(PictureIs(GoldenRows("title_screen.chars"), 40, 25)));
+  session.SendKeys({"Down", "Down", "Enter"});
   SleepSeconds(0.5);
   session.SendText("echo STATUS=$?");
   session.SendKeys({"Enter"});
@@ -434,6 +521,152 @@ TEST(RealTerminal, ABurstOfRandomKeysLeavesItRunningAndResponsive) {
       shown += line + "\n";
     return shown;
   }();
+}
+
+// The menu item the marker stands at in an 80-column terminal: 1, 2 or
+// 3, or 0 while it is hidden by its blink or not shown.
+int MarkedItem(const std::vector<std::string>& text) {
+  const char* items[] = {"◄ ♦ ► И Г Р А", "◄ ♦ ► И Н Ф О Р М А Ц И Я", "◄ ♦ ► В Ы Х О Д"};
+  for (int item = 0; item < 3; ++item) {
+    if (Shows(text, items[item])) {
+      return item + 1;
+    }
+  }
+  return 0;
+}
+
+// Waits for the marker to show, then gives the item it stands at.
+int ItemOnceShown(TmuxSession& session) {
+  int item = 0;
+  session.WaitFor([&](const std::vector<std::string>& text) {
+    item = MarkedItem(text);
+    return item != 0;
+  });
+  return item;
+}
+
+TEST(RealTerminal, KeysThatTheGameIgnoresNeverEndIt) {
+  TmuxSession session(80, 25);
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  // Each on its own, so that each is one read of the terminal: Ctrl+A,
+  // Shift+Up, Ctrl+Right and Shift+F3 decode to nothing.
+  const char* ignored[] = {"C-a", "S-Up", "C-Right", "S-F3"};
+  for (int i = 0; i < 500; ++i) {
+    session.SendKeys({ignored[i % 4]});
+  }
+  SleepSeconds(0.3);
+  ASSERT_NE(session.GamePid(), 0) << session.Stderr();
+  EXPECT_EQ(ItemOnceShown(session), 1);
+  session.SendKeys({"Down"});
+  EXPECT_TRUE(
+      session.WaitFor([](const std::vector<std::string>& text) { return MarkedItem(text) == 2; }));
+}
+
+TEST(RealTerminal, AltWithALetterOrDigitChangesNothing) {
+  TmuxSession session(80, 25);
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  // Alt+P is not Down, and not Esc followed by a P; then one Down.
+  session.SendKeys({"M-p"});
+  session.SendKeys({"M-P"});
+  session.SendKeys({"Down"});
+  ASSERT_TRUE(
+      session.WaitFor([](const std::vector<std::string>& text) { return MarkedItem(text) >= 2; }));
+  SleepSeconds(0.5);
+  EXPECT_EQ(ItemOnceShown(session), 2);
+
+  session.SendKeys({"Up"});
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitFor(ShowsText("В А Ш   Х О Д")));
+  // In a game Alt+letter is no Esc: the game goes on, and Enter puts an X.
+  session.SendKeys({"M-q"});
+  session.SendKeys({"M-x"});
+  session.SendKeys({"M-1"});
+  session.SendKeys({"Enter"});
+  EXPECT_TRUE(session.WaitFor(
+      [](const std::vector<std::string>& text) {
+        const std::vector<std::u32string> picture = Picture(text, 80, 25);
+        for (int r = 1; r <= 8; ++r) {
+          for (int c = 1; c <= 8; ++c) {
+            if (picture[static_cast<std::size_t>(2 * r + 2)]
+                       [static_cast<std::size_t>(2 * c + 15)] == U'X') {
+              return true;
+            }
+          }
+        }
+        return false;
+      },
+      5))
+      << "Alt with a letter gave the game up";
+}
+
+class WithoutAnAlternateScreen : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WithoutAnAlternateScreen, TheScreenIsClearedAtTheEnd) {
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect,
+                      std::string("TERM=") + GetParam() + " ");
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  session.SendKeys({"Down", "Down", "Enter"});
+  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_FALSE(session.WaitFor(ShowsText("╬"), 0.5)) << "the picture stayed on the screen";
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, WithoutAnAlternateScreen, ::testing::Values("linux", "vt100"));
+
+struct StartUpFailure {
+  const char* name;
+  const char* environment;
+  const char* says;
+};
+
+class CannotStart : public ::testing::TestWithParam<StartUpFailure> {};
+
+// One line on standard error that says why, exit status 2, and the
+// terminal as it was.
+TEST_P(CannotStart, SaysWhyInOneLineAndEndsWithStatus2) {
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, GetParam().environment);
+  EXPECT_EQ(session.WaitForExit(), 2);
+  const std::string said = session.Stderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(said.rfind("eight-in-a-row: ", 0), 0U) << said;
+  EXPECT_NE(said.find(GetParam().says), std::string::npos) << said;
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, CannotStart,
+    ::testing::Values(
+        StartUpFailure{"unknown_terminal", "TERM=no-such-terminal ",
+                       "the terminal type 'no-such-terminal' is not known"},
+        StartUpFailure{"no_cursor_addressing", "TERM=dumb ", "cannot move its cursor"},
+        // Too few file descriptors for the signal pipe, then for the rest of
+        // the set-up.
+        StartUpFailure{"four_descriptors", "prlimit --nofile=4 ", "cannot watch for signals"},
+        StartUpFailure{"five_descriptors", "prlimit --nofile=5 ", "Too many open files"},
+        StartUpFailure{"no_terminal", "</dev/null ", "must be a terminal"}),
+    [](const ::testing::TestParamInfo<StartUpFailure>& failure) {
+      return std::string(failure.param.name);
+    });
+
+// The terminal is set up before the sound device's opening thread takes
+// what is left.
+TEST(RealTerminal, SixFileDescriptorsAreEnoughToPlay) {
+#ifdef EIR_GAME_SANITIZED
+  GTEST_SKIP() << "the sanitizers need descriptors of their own";
+#endif
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, "prlimit --nofile=6 ");
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitFor(ShowsText("В А Ш   Х О Д")));
+  session.SendKeys({"Escape"});
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  session.SendKeys({"Down", "Down", "Enter"});
+  EXPECT_EQ(session.WaitForExit(), 0);
+  // At most the game's own line about the sound: nothing from the
+  // libraries.
+  const std::string said = session.Stderr();
+  EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_TRUE(said.empty() || said.rfind("eight-in-a-row: ", 0) == 0) << said;
 }
 
 }  // namespace
