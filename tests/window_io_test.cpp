@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 
+#include "console/console.h"
 #include "console/palette.h"
 #include "console/program_end.h"
 #include "console/window/window_io.h"
@@ -26,7 +27,6 @@ struct DummyVideoDriver {
 
 class WindowIoTest : public ::testing::Test, private DummyVideoDriver {
  protected:
-
   void PushKey(SDL_Scancode scancode, SDL_Keycode sym) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
@@ -77,6 +77,22 @@ TEST_F(WindowIoTest, AKeyEndsAWaitWithoutDeadline) {
   PushKey(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT);
   io.WaitForInput(std::nullopt, events);
   EXPECT_EQ(events, (std::vector<InputEvent>{{InputEvent::Kind::kPressOnly, {}}}));
+}
+
+TEST_F(WindowIoTest, ABurstOfKeysIsHandedOverAsMuchAsTheKeyboardQueueHolds) {
+  // Typed faster than the game reads them (a pasted or scripted burst):
+  // the rest stay in the window's own queue for the next wait instead of
+  // overflowing the console's.
+  for (int i = 0; i < 20; ++i) {
+    PushKey(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  }
+  PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  io.WaitForInput(clock.Now(), events);
+  EXPECT_EQ(events.size(), kTypeAheadKeys);
+  events.clear();
+  io.WaitForInput(clock.Now(), events);
+  ASSERT_EQ(events.size(), 21U - kTypeAheadKeys);
+  EXPECT_EQ(events.back().key, keys::kEnter);
 }
 
 TEST_F(WindowIoTest, TheCloseButtonEndsTheProgramWithStatusZero) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "console/console.h"
 #include "console/program_end.h"
 
 namespace eir {
@@ -58,9 +59,15 @@ WindowEventLoop::Wakeup WindowEventLoop::Wait(std::optional<std::chrono::millise
         std::min<std::chrono::milliseconds::rep>(timeout->count(), std::numeric_limits<int>::max());
     got = SDL_WaitEventTimeout(&event, static_cast<int>(capped));
   }
-  // One wake-up takes everything that has arrived with it.
+  // One wake-up takes what has arrived with it, but no more keys than the
+  // console's queue holds: like the keyboard's own buffer, SDL's keeps the
+  // rest of a burst for the next wait, where the console has read some.
+  const std::size_t before = events.size();
   while (got != 0) {
     Take(event, events, wakeup);
+    if (events.size() - before >= kTypeAheadKeys) {
+      break;
+    }
     got = SDL_PollEvent(&event);
   }
   return wakeup;
