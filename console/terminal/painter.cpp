@@ -5,16 +5,12 @@
 
 #include <cstring>
 
+#include "console/terminal/terminfo.h"
 #include "text/cp866.h"
 
 namespace eir {
 
 namespace {
-
-std::string TerminfoString(const char* name) {
-  const char* value = tigetstr(name);
-  return value != nullptr && value != reinterpret_cast<const char*>(-1) ? value : "";
-}
 
 // A terminfo string with its parameters filled in.
 std::string Filled(const std::string& capability, int first, int second = 0) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "console/terminal/terminal_ended.h"
+#include "console/terminal/terminfo.h"
 
 namespace eir {
 namespace {
@@ -49,11 +50,6 @@ void UseUtf8Locale() {
 
 bool Valid(const char* capability) {
   return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
-}
-
-std::string TerminfoString(const char* name) {
-  const char* value = tigetstr(name);
-  return Valid(value) ? value : "";
 }
 
 // The colour numbers from which the loaded description sends RGB values,

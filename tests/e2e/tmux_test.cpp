@@ -444,16 +444,27 @@ TEST(RealTerminal, SigtermRestoresTheTerminal) {
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
 }
 
-TEST(RealTerminal, ACrashRestoresTheTerminalBeforeItsDefaultAction) {
-  TmuxSession session(80, 25);
+class Crash : public ::testing::TestWithParam<const char*> {};
+
+// The handler writes what restores the terminal as it stands: vt100's
+// description asks for delays ($<2>), which are no bytes to send.
+TEST_P(Crash, RestoresTheTerminalBeforeItsDefaultAction) {
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect,
+                      std::string("TERM=") + GetParam() + " ");
   ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
   const int pid = session.GamePid();
   ASSERT_NE(pid, 0);
   kill(pid, SIGABRT);  // the sanitizers leave this one to the program
   EXPECT_EQ(session.WaitForExit(), 128 + SIGABRT);
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
-  EXPECT_FALSE(Shows(session.Text(), "В Ы Х О Д"));  // the alternate screen is gone
+  EXPECT_FALSE(Shows(session.Text(), "В Ы Х О Д"));  // the picture is gone
+  EXPECT_FALSE(Shows(session.Text(), "$<")) << "a delay was written as text";
 }
+
+INSTANTIATE_TEST_SUITE_P(Terminals, Crash, ::testing::Values("tmux-256color", "vt100"),
+                         [](const ::testing::TestParamInfo<const char*>& type) {
+                           return std::string(type.param) == "vt100" ? "vt100" : "tmux";
+                         });
 
 TEST(RealTerminal, WhenTheTerminalGoesAwayTheGameEnds) {
   TmuxSession session(80, 25);
