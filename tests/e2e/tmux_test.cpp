@@ -72,6 +72,7 @@ enum class Palette {
   kTrueColour,  // COLORTERM=truecolor in tmux: the game picks tmux-direct
   kDirect,      // a direct-colour description (xterm-direct) of its own
   kNoColour,    // NO_COLOR
+  kMonochrome,  // a terminal without colours (vt100)
 };
 
 // The text screen's colour in RGB as tmux reports it. The direct-colour
@@ -96,6 +97,7 @@ std::pair<int, int> ExpectedColours(char letter, Palette palette = Palette::k256
     case Palette::kDirect:
       return {ExactColour(foreground), ExactColour(background)};
     case Palette::kNoColour:
+    case Palette::kMonochrome:
       return {-1, -1};
     case Palette::k16:
       return {AnsiColourOf(foreground), AnsiColourOf(background)};
@@ -237,22 +239,31 @@ std::string SixteenColourTerminfo() {
   return directory;
 }
 
+// What the game is started with for each palette.
+std::string EnvironmentFor(Palette palette) {
+  switch (palette) {
+    case Palette::k256:
+      break;
+    case Palette::k16:
+      return "TERMINFO=" + SixteenColourTerminfo() + " TERM=eir-16color ";
+    case Palette::k8:
+      return "TERM=xterm ";
+    case Palette::kTrueColour:
+      return "COLORTERM=truecolor ";
+    case Palette::kDirect:
+      return "TERM=xterm-direct ";
+    case Palette::kNoColour:
+      return "NO_COLOR=1 COLORTERM=truecolor ";
+    case Palette::kMonochrome:
+      return "TERM=vt100 ";
+  }
+  return "TERM=xterm-256color ";
+}
+
 class TerminalPalette : public ::testing::TestWithParam<Palette> {};
 
 TEST_P(TerminalPalette, TheGameScreenKeepsItsColours) {
-  std::string environment = "TERM=xterm-256color ";
-  if (GetParam() == Palette::k16) {
-    environment = "TERMINFO=" + SixteenColourTerminfo() + " TERM=eir-16color ";
-  } else if (GetParam() == Palette::k8) {
-    environment = "TERM=xterm ";
-  } else if (GetParam() == Palette::kTrueColour) {
-    environment = "COLORTERM=truecolor ";
-  } else if (GetParam() == Palette::kDirect) {
-    environment = "TERM=xterm-direct ";
-  } else if (GetParam() == Palette::kNoColour) {
-    environment = "NO_COLOR=1 COLORTERM=truecolor ";
-  }
-  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, environment);
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, EnvironmentFor(GetParam()));
   ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
   session.SendKeys({"Enter"});
   const std::vector<std::u32string> game = GoldenRows("game_screen.chars");
@@ -260,10 +271,25 @@ TEST_P(TerminalPalette, TheGameScreenKeepsItsColours) {
   ExpectColoursMatch(session, "game_screen.colours", 80, 25, GetParam());
 }
 
+// Where the terminal allows it, the blink's turns are written past
+// ncurses: in every palette both phases still show exactly the title, in
+// its colours.
+TEST_P(TerminalPalette, TheTitleBlinksInItsColours) {
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, EnvironmentFor(GetParam()));
+  const std::vector<std::u32string> title = GoldenRows("title_screen.chars");
+  std::vector<std::u32string> hidden = title;
+  hidden[12].replace(12, 3, U"   ");
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    ASSERT_TRUE(session.WaitFor(PictureIs(hidden, 80, 25), 3)) << "cycle " << cycle;
+    ASSERT_TRUE(session.WaitFor(PictureIs(title, 80, 25), 3)) << "cycle " << cycle;
+  }
+  ExpectColoursMatch(session, "title_screen.colours", 80, 25, GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(Palettes, TerminalPalette,
                          ::testing::Values(Palette::k256, Palette::k16, Palette::k8,
                                            Palette::kTrueColour, Palette::kDirect,
-                                           Palette::kNoColour),
+                                           Palette::kNoColour, Palette::kMonochrome),
                          [](const ::testing::TestParamInfo<Palette>& palette) {
                            switch (palette.param) {
                              case Palette::k256:
@@ -278,6 +304,8 @@ INSTANTIATE_TEST_SUITE_P(Palettes, TerminalPalette,
                                return std::string("direct");
                              case Palette::kNoColour:
                                return std::string("no_colour");
+                             case Palette::kMonochrome:
+                               return std::string("monochrome");
                            }
                            return std::string("unknown");
                          });
