@@ -69,6 +69,7 @@ bool Painter::ApplyBlinkTurn(const Paint& paint) {
     const cchar_t drawn = Drawn(cell);
     mvadd_wch(cell.y, cell.x, &drawn);
   }
+  blink_turned_past_ncurses_ = true;
   return true;
 }
 
@@ -84,6 +85,15 @@ void Painter::DrawNotice() {
 void Painter::Apply(const Paint& paint) {
   if (paint.Empty()) {
     return;
+  }
+  if (blink_turned_past_ncurses_) {
+    // ncurses still takes the cells of the blink's last turns to show what
+    // it sent there itself, and its refresh would skip one that is now
+    // drawn back to that (a marker that leaves a cell a turn has just shown
+    // it on). A refresh of the window as it stands, which the terminal
+    // shows already, first makes its idea true again.
+    refresh();
+    blink_turned_past_ncurses_ = false;
   }
   if (paint.notice) {
     DrawNotice();

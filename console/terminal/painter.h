@@ -46,6 +46,8 @@ class Painter {
   };
   std::array<BlinkTurn, 2> blink_turns_;
   std::size_t next_blink_turn_ = 0;
+  // A turn has gone past ncurses since its last refresh.
+  bool blink_turned_past_ncurses_ = false;
 };
 
 }  // namespace eir

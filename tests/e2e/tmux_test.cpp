@@ -222,6 +222,23 @@ TEST(RealTerminal, AfterTheMarkerHasBlinkedTheMenuStillDrawsRight) {
   ExpectColoursMatch(session, "title_screen.colours", 80, 25);
 }
 
+// A turn of the blink that went past ncurses, then the marker moves with no
+// key read in between, as when a tone's wait ends: the cell that the turn
+// showed the marker on must not keep it.
+TEST(RealTerminal, AMarkerThatMovesRightAfterABlinkTurnLeavesNothingBehind) {
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, "", EIR_BLINK_PROBE);
+  const auto marker_at = [](const std::vector<std::u32string>& picture, int row) {
+    return picture[static_cast<std::size_t>(row - 1)].substr(12, 3) == U"◄♦►";
+  };
+  ASSERT_TRUE(session.WaitFor(
+      [&](const std::vector<std::string>& text) { return marker_at(Picture(text, 80, 25), 17); }));
+  const std::vector<std::u32string> picture = Picture(session.Text(), 80, 25);
+  EXPECT_FALSE(marker_at(picture, 13));
+  EXPECT_FALSE(marker_at(picture, 15)) << "the marker stayed where a blink turn had shown it";
+  session.SendKeys({"x"});
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
 // A 16-colour terminal that a fresh machine has no entry for: compiled
 // here from xterm's, with the bright colours as SGR 90..97.
 std::string SixteenColourTerminfo() {
