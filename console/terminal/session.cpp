@@ -153,9 +153,20 @@ TerminalSession::TerminalSession(SignalWatch& signals) : signals_(signals) {
     }
     CannotStart("the terminal type '" + type + "' is not known");
   }
-  if (TerminfoString("cup").empty()) {
+  // From here the terminal is ncurses': whatever fails gives it back before
+  // the program says why.
+  try {
+    TakeTheTerminal(no_colour);
+  } catch (...) {
+    signals_.SetRestoreSequence({});
     endwin();
     delscreen(screen_);
+    throw;
+  }
+}
+
+void TerminalSession::TakeTheTerminal(bool no_colour) {
+  if (TerminfoString("cup").empty()) {
     CannotStart("the terminal cannot move its cursor");
   }
   const bool alternate_screen = !TerminfoString("smcup").empty();
