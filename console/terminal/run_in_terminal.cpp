@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "console/process/quiet_stderr.h"
 #include "console/run_program.h"
 #include "console/sound/device_speaker.h"
-#include "console/terminal/quiet_stderr.h"
 #include "console/terminal/session.h"
 #include "console/terminal/signals.h"
 #include "console/terminal/terminal_ended.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "console/process/quiet_stderr.h"
 #include "console/program_end.h"
 #include "console/run_program.h"
 #include "console/sound/device_speaker.h"
 #include "console/window/embedded_font.h"
 #include "console/window/font.h"
-#include "console/window/quiet_stderr.h"
 #include "console/window/window_io.h"
 #include "console/window/window_session.h"
 

@@ -335,6 +335,22 @@ TEST(WindowSound, WhateverTheSoundDeviceStandardErrorGetsOneLineAtMost) {
   }
 }
 
+// With standard error closed (`2>&-`), the next file a library opens would
+// be descriptor 2, and what it says on standard error would go into that
+// file (the display's connection, a sound device): standard error is
+// /dev/null instead.
+TEST(WindowStart, AClosedStandardErrorIsNeverAFileOfALibrary) {
+  XvfbSession session({}, /*stderr_closed=*/true);
+  ASSERT_TRUE(session.WaitForWindow());
+  const std::string link = "/proc/" + std::to_string(session.game_pid()) + "/fd/2";
+  char target[4096];
+  const ssize_t length = readlink(link.c_str(), target, sizeof target);
+  EXPECT_EQ(length > 0 ? std::string(target, static_cast<std::size_t>(length)) : "(closed)",
+            "/dev/null");
+  session.Keys({"Down", "Down", "Return"});
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
 class WindowBreak : public WindowGame, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(WindowBreak, StopsAtTheNextToneAndEndsWithStatus130) {

@@ -76,7 +76,8 @@ void SleepSeconds(double seconds) {
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
-XvfbSession::XvfbSession(const std::map<std::string, std::string>& environment) {
+XvfbSession::XvfbSession(const std::map<std::string, std::string>& environment,
+                         bool stderr_closed) {
   int ready[2];
   if (pipe(ready) != 0) {
     throw std::runtime_error("no pipe");
@@ -121,6 +122,9 @@ XvfbSession::XvfbSession(const std::map<std::string, std::string>& environment) 
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
     dup2(errors, STDERR_FILENO);
+    if (stderr_closed) {
+      close(STDERR_FILENO);
+    }
     execl(EIR_WINDOW_BINARY, EIR_WINDOW_BINARY, static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -30,8 +30,10 @@ struct WindowShot {
 
 class XvfbSession {
  public:
-  // Starts the server, then the game with `environment` added to its own.
-  explicit XvfbSession(const std::map<std::string, std::string>& environment = {});
+  // Starts the server, then the game with `environment` added to its own;
+  // `stderr_closed`: with standard error closed, as with `2>&-`.
+  explicit XvfbSession(const std::map<std::string, std::string>& environment = {},
+                       bool stderr_closed = false);
   ~XvfbSession();
   XvfbSession(const XvfbSession&) = delete;
   XvfbSession& operator=(const XvfbSession&) = delete;
