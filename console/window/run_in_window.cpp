@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/process/quiet_stderr.h"
 #include "console/program_end.h"
 #include "console/run_program.h"
 #include "console/sound/device_speaker.h"
+#include "console/sound/problem_line.h"
 #include "console/window/embedded_font.h"
 #include "console/window/font.h"
 #include "console/window/window_io.h"
@@ -19,8 +21,10 @@ namespace {
 
 constexpr int kExitNoWindow = 2;
 
+constexpr std::string_view kSaidBy = "eight-in-a-row-window: ";
+
 void Say(const std::string& message) {
-  std::fprintf(stderr, "eight-in-a-row-window: %s\n", message.c_str());
+  std::fputs((std::string(kSaidBy) + message + "\n").c_str(), stderr);
 }
 
 struct Ending {
@@ -54,7 +58,8 @@ Ending Play(const Font& font, const std::function<void(Console&)>& main_procedur
     ending.status = kExitNoWindow;
     ending.lines.emplace_back(problem.what());
   }
-  if (const std::optional<std::string> sound_problem = speaker.Problem()) {
+  if (const std::optional<std::string> sound_problem =
+          speaker.Problem(kTerminalWidth - kSaidBy.size())) {
     ending.lines.push_back(*sound_problem);
   }
   return ending;
