@@ -32,22 +32,14 @@ struct Ending {
   std::vector<std::string> lines;  // for standard error once it is the user's again
 };
 
-// The whole game, with standard error quiet.
-Ending Play(const Font& font, const std::function<void(Console&)>& main_procedure) {
-  const QuietStderr quiet;
-  // Video first, on this thread, before the speaker starts SDL's audio on
-  // its own; it ends last.
-  std::optional<SdlVideo> video;
-  try {
-    video.emplace();
-  } catch (const WindowProblem& problem) {
-    return {kExitNoWindow, {problem.what()}};
-  }
+// The game in its window, once there is a display.
+Ending PlayOn(const SdlVideo& video, const Font& font,
+              const std::function<void(Console&)>& main_procedure) {
   Ending ending;
   SystemClock clock;
   DeviceSpeaker speaker(clock);
   try {
-    WindowSession window(*video);
+    WindowSession window(video);
     WindowIo io(window, font, clock);
     Console console(io, speaker, clock);
     ending.status = RunProgram(console, [&] { main_procedure(console); });
@@ -63,6 +55,23 @@ Ending Play(const Font& font, const std::function<void(Console&)>& main_procedur
     ending.lines.push_back(*sound_problem);
   }
   return ending;
+}
+
+// The whole game, with standard error quiet.
+Ending Play(const Font& font, const std::function<void(Console&)>& main_procedure) {
+  const QuietStderr quiet;
+  try {
+    // Video first, on this thread, before the speaker starts SDL's audio
+    // on its own; it ends last.
+    const SdlVideo video;
+    return PlayOn(video, font, main_procedure);
+  } catch (const WindowProblem& problem) {
+    return {kExitNoWindow, {problem.what()}};
+  } catch (const std::exception& error) {
+    // Only the start can fail this way (no memory, no thread): during play,
+    // RunProgram reports it.
+    return {kExitNoWindow, {std::string("cannot start: ") + error.what()}};
+  }
 }
 
 }  // namespace
