@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/palette.h"
+#include "support/xvfb_server.h"
 
 struct _XDisplay;
 
@@ -53,16 +54,15 @@ class XvfbSession {
   bool Running();
   // What the game wrote to standard error.
   std::string Stderr() const;
-  const std::string& display() const { return display_; }
+  const std::string& display() const { return server_.display(); }
   pid_t game_pid() const { return game_; }
 
  private:
   unsigned long FindWindow();
 
-  pid_t server_ = 0;
+  testing::XvfbServer server_;  // first, so that it ends last
   pid_t game_ = 0;
   int exit_status_ = -1;
-  std::string display_;
   std::string stderr_path_;
   _XDisplay* connection_ = nullptr;
   unsigned long window_ = 0;
