@@ -5,181 +5,30 @@
 // intervals, so that both figures come from the same machine at the same
 // time. Figures only; nothing here passes or fails.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "measuring.h"
+#include "pty_game.h"
+#include "support/process_stats.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using eir::bench::CpuMeter;
+using eir::bench::kDown;
+using eir::bench::kLeft;
+using eir::bench::kRight;
+using eir::bench::kUp;
+using eir::bench::Percentile;
+using eir::bench::PtyGame;
+using eir::bench::Repeat;
+using eir::bench::SteadyClock;
 
-double Milliseconds(Clock::duration d) {
+double Milliseconds(SteadyClock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
-}
-
-class Game {
- public:
-  // `ours`: the game under test, which may get a sound device.
-  Game(const char* binary, bool ours) {
-    winsize size{};
-    size.ws_col = 80;
-    size.ws_row = 25;
-    started_ = Clock::now();
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      setenv("TERM", "xterm-256color", 1);
-      if (ours && std::getenv("EIR_BENCH_SOUND") != nullptr) {
-        // A sound device that works everywhere: SDL's file-writing driver.
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-      }
-      setenv("LANG", "C.UTF-8", 1);
-      unsetenv("ESCDELAY");
-      unsetenv("COLORTERM");
-      unsetenv("NO_COLOR");
-      execl(binary, binary, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    fcntl(master_, F_SETFL, O_NONBLOCK);
-  }
-  ~Game() {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    close(master_);
-  }
-
-  Clock::time_point started() const { return started_; }
-
-  // Reads until nothing more arrives for `quiet_ms` (or for two seconds
-  // in all); returns the bytes and the time the last of them arrived.
-  std::string ReadBurst(int quiet_ms, Clock::time_point* last = nullptr, int first_wait_ms = 2000) {
-    std::string bytes;
-    int wait = first_wait_ms;
-    const auto give_up = Clock::now() + std::chrono::milliseconds(first_wait_ms + 2000);
-    while (Clock::now() < give_up) {
-      pollfd fd{master_, POLLIN, 0};
-      if (poll(&fd, 1, wait) <= 0) {
-        return bytes;
-      }
-      char buffer[65536];
-      const ssize_t n = read(master_, buffer, sizeof buffer);
-      if (n <= 0) {
-        return bytes;
-      }
-      bytes.append(buffer, static_cast<std::size_t>(n));
-      if (last != nullptr) {
-        *last = Clock::now();
-      }
-      wait = quiet_ms;
-    }
-    return bytes;
-  }
-
-  // Reads whatever arrives for `seconds`.
-  std::string Drain(double seconds) {
-    std::string bytes;
-    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                        std::chrono::duration<double>(seconds));
-    while (Clock::now() < end) {
-      bytes += ReadBurst(1, nullptr, 10);
-    }
-    return bytes;
-  }
-
-  void Type(const std::string& keys) {
-    [[maybe_unused]] const ssize_t written = write(master_, keys.data(), keys.size());
-  }
-
-  // Nanoseconds of CPU that each of the game's threads (the audio ones
-  // too) has used so far.
-  std::map<std::string, long long> CpuNanosecondsByThread() const {
-    std::map<std::string, long long> by_thread;
-    const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
-    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
-      std::ifstream schedstat(task.path() / "schedstat");
-      long long on_cpu_ns = 0;
-      if (schedstat >> on_cpu_ns) {
-        by_thread[task.path().filename().string()] = on_cpu_ns;
-      }
-    }
-    return by_thread;
-  }
-
-  long PeakKilobytes() const {
-    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-      if (line.rfind("VmHWM:", 0) == 0) {
-        return std::atol(line.c_str() + 6);
-      }
-    }
-    return 0;
-  }
-
-  long long CpuNanoseconds() const {
-    long long total = 0;
-    for (const auto& [thread, ns] : CpuNanosecondsByThread()) {
-      total += ns;
-    }
-    return total;
-  }
-
-  // Percent of one core that this game and `peer` each use over `seconds`
-  // of doing nothing. A thread that ends meanwhile (the sound device's
-  // opener) takes its time with it; it is counted up to the start, never
-  // below zero.
-  std::pair<double, double> IdleCpuPercent(double seconds, const Game& peer) {
-    const auto before = CpuNanosecondsByThread();
-    const long long peer_before = peer.CpuNanoseconds();
-    const auto start = Clock::now();
-    Drain(seconds);
-    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    long long used_ns = 0;
-    for (const auto& [thread, now_ns] : CpuNanosecondsByThread()) {
-      const auto earlier = before.find(thread);
-      used_ns += now_ns - (earlier == before.end() ? 0 : earlier->second);
-    }
-    const long long peer_used_ns = peer.CpuNanoseconds() - peer_before;
-    return {100.0 * static_cast<double>(used_ns) / 1e9 / elapsed,
-            100.0 * static_cast<double>(peer_used_ns) / 1e9 / elapsed};
-  }
-
- private:
-  int master_ = -1;
-  pid_t pid_ = 0;
-  Clock::time_point started_;
-};
-
-const std::string kUp = "\x1b[A";
-const std::string kDown = "\x1b[B";
-const std::string kRight = "\x1b[C";
-const std::string kLeft = "\x1b[D";
-
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i)
-    out += s;
-  return out;
-}
-
-double Percentile(std::vector<double> values, double p) {
-  std::sort(values.begin(), values.end());
-  const auto index = static_cast<std::size_t>(p / 100.0 * static_cast<double>(values.size() - 1));
-  return values[index];
 }
 
 // The bytes of the title screen's glyphs (two terminal columns a cell) and
@@ -208,11 +57,14 @@ std::size_t TitleReferenceBytes(const std::string& golden_dir) {
   return bytes;
 }
 
-// Prints the idle CPU of the game and of the peer over the same interval.
-void PrintIdle(const char* what, Game& game, const Game& peer, double seconds) {
-  const auto [ours, theirs] = game.IdleCpuPercent(seconds, peer);
-  std::printf("idle CPU %s: ours %.3f %%, the peer %.3f %% of one core (%.0f s)\n", what, ours,
-              theirs, seconds);
+// Prints the idle CPU of the game and of the peer over the same interval,
+// while the game's output is read as a terminal reads it.
+void PrintIdle(const char* what, PtyGame& game, const PtyGame& peer, double seconds) {
+  const CpuMeter meter({game.pid(), peer.pid()});
+  game.Drain(seconds);
+  const std::vector<double> percent = meter.PercentOfOneCore();
+  std::printf("idle CPU %s: ours %.3f %%, the peer %.3f %% of one core (%.0f s)\n", what,
+              percent[0], percent[1], seconds);
 }
 
 }  // namespace
@@ -230,14 +82,18 @@ int main(int argc, char** argv) {
                           : "-- as the machine has it (here: no sound device, silent)");
 
   // The peer waits at its first prompt for the whole run.
-  Game peer(argv[3], false);
-  Clock::time_point peer_last{};
+  PtyGame peer(argv[3]);
+  SteadyClock::time_point peer_last{};
   const std::string peer_screen = peer.ReadBurst(30, &peer_last);
   std::printf("the peer, %s: start-up to its first screen %.1f ms, %zu bytes\n", argv[3],
               Milliseconds(peer_last - peer.started()), peer_screen.size());
 
-  Game game(argv[1], true);
-  Clock::time_point last{};
+  // A sound device that works everywhere: SDL's file-writing driver.
+  const bool sound = std::getenv("EIR_BENCH_SOUND") != nullptr;
+  PtyGame game(argv[1], sound ? std::vector<std::string>{"SDL_AUDIODRIVER=disk",
+                                                         "SDL_DISKAUDIOFILE=/dev/null"}
+                              : std::vector<std::string>{});
+  SteadyClock::time_point last{};
   const std::string title = game.ReadBurst(30, &last);
   std::printf("start-up to the first complete title screen: %.1f ms\n",
               Milliseconds(last - game.started()));
@@ -246,6 +102,8 @@ int main(int argc, char** argv) {
       "bytes for the first title screen: %zu (glyphs and colour changes alone: %zu, ratio %.2f)\n",
       title.size(), reference, static_cast<double>(title.size()) / static_cast<double>(reference));
 
+  // The start-up's last work (the sound device's opening) is over first.
+  game.Drain(0.5);
   PrintIdle("at the title menu (the marker blinks)", game, peer, idle_seconds);
 
   // The rules unroll with their tones, then wait for a key; the key ends
@@ -265,9 +123,9 @@ int main(int argc, char** argv) {
   std::vector<double> latencies;
   std::size_t move_bytes = 0;
   for (int i = 0; i < 200; ++i) {
-    const auto sent = Clock::now();
+    const auto sent = SteadyClock::now();
     game.Type(i % 2 == 0 ? kRight : kLeft);
-    Clock::time_point arrived{};
+    SteadyClock::time_point arrived{};
     const std::string update = game.ReadBurst(5, &arrived, 1000);
     latencies.push_back(Milliseconds(arrived - sent));
     move_bytes += update.size();
@@ -290,7 +148,7 @@ int main(int argc, char** argv) {
     std::printf("idle CPU after a result: no result reached\n");
   }
   std::printf("peak resident memory: ours %.1f MiB, the peer %.1f MiB\n",
-              static_cast<double>(game.PeakKilobytes()) / 1024.0,
-              static_cast<double>(peer.PeakKilobytes()) / 1024.0);
+              static_cast<double>(eir::testing::PeakKilobytes(game.pid())) / 1024.0,
+              static_cast<double>(eir::testing::PeakKilobytes(peer.pid())) / 1024.0);
   return 0;
 }

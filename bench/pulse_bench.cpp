@@ -8,31 +8,33 @@
 //
 // Usage: eir_pulse_bench GAME_BINARY [--busy]
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "measuring.h"
+#include "pty_game.h"
 #include "support/pulse_server.h"
 #include "support/sound_analysis.h"
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
+using eir::bench::BusyCores;
+using eir::bench::CpuMeter;
+using eir::bench::kDown;
+using eir::bench::kLeft;
+using eir::bench::kRight;
+using eir::bench::kUp;
+using eir::bench::Percentile;
+using eir::bench::PtyGame;
+using eir::bench::Repeat;
+using eir::bench::SteadyClock;
 using eir::testing::MonitorRecorder;
 using eir::testing::PulseServer;
 
@@ -47,162 +49,12 @@ void SleepMs(double ms) {
   std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
 }
 
-// The game in a pseudo-terminal of 80 x 25.
-class Game {
- public:
-  Game(const char* binary, const PulseServer& server) {
-    winsize size{};
-    size.ws_col = 80;
-    size.ws_row = 25;
-    started_ = SteadyClock::now();
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      setenv("TERM", "xterm-256color", 1);
-      setenv("LANG", "C.UTF-8", 1);
-      setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
-      setenv("PULSE_SERVER", server.address().c_str(), 1);
-      execl(binary, binary, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    fcntl(master_, F_SETFL, O_NONBLOCK);
-  }
-  ~Game() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    close(master_);
-  }
-
-  SteadyClock::time_point started() const { return started_; }
-
-  // Reads until nothing arrives for `quiet_ms`; the time of the last byte.
-  std::string ReadBurst(int quiet_ms, SteadyClock::time_point* last = nullptr,
-                        int first_wait_ms = 3000) {
-    std::string bytes;
-    int wait = first_wait_ms;
-    for (;;) {
-      pollfd fd{master_, POLLIN, 0};
-      if (poll(&fd, 1, wait) <= 0) {
-        return bytes;
-      }
-      char buffer[65536];
-      const ssize_t n = read(master_, buffer, sizeof buffer);
-      if (n <= 0) {
-        return bytes;
-      }
-      bytes.append(buffer, static_cast<std::size_t>(n));
-      if (last != nullptr) {
-        *last = SteadyClock::now();
-      }
-      wait = quiet_ms;
-    }
-  }
-
-  void Drain(double ms) {
-    const auto end = SteadyClock::now() + std::chrono::duration<double, std::milli>(ms);
-    while (SteadyClock::now() < end) {
-      ReadBurst(1, nullptr, 10);
-    }
-  }
-
-  SteadyClock::time_point Type(const std::string& keys) {
-    const auto now = SteadyClock::now();
-    [[maybe_unused]] const ssize_t written = write(master_, keys.data(), keys.size());
-    return now;
-  }
-
-  long long CpuNanoseconds() const {
-    long long total = 0;
-    const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-      std::ifstream schedstat(task.path() / "schedstat");
-      long long on_cpu_ns = 0;
-      if (schedstat >> on_cpu_ns) {
-        total += on_cpu_ns;
-      }
-    }
-    return total;
-  }
-
-  // Percent of one core over `seconds` of waiting for a key. Threads that
-  // end meanwhile take their time with them, so this never counts more.
-  double IdleCpuPercent(double seconds) {
-    const long long before = CpuNanoseconds();
-    const auto start = SteadyClock::now();
-    Drain(seconds * 1000);
-    const double elapsed = std::chrono::duration<double>(SteadyClock::now() - start).count();
-    return 100.0 * static_cast<double>(std::max(0LL, CpuNanoseconds() - before)) / 1e9 / elapsed;
-  }
-
-  int Wait() {
-    int status = 0;
-    for (int i = 0; i < 300; ++i) {
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      Drain(10);
-    }
-    return -1;
-  }
-
- private:
-  int master_ = -1;
-  pid_t pid_ = 0;
-  SteadyClock::time_point started_;
-};
-
-// A busy loop on every core, for as long as it lives.
-class BusyCores {
- public:
-  explicit BusyCores(bool on) {
-    const unsigned cores = on ? std::thread::hardware_concurrency() : 0;
-    for (unsigned i = 0; i < cores; ++i) {
-      const pid_t pid = fork();
-      if (pid == 0) {
-        volatile unsigned long spins = 0;
-        for (;;) {
-          spins = spins + 1;
-        }
-      }
-      pids_.push_back(pid);
-    }
-  }
-  ~BusyCores() {
-    for (const pid_t pid : pids_) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-  BusyCores(const BusyCores&) = delete;
-  BusyCores& operator=(const BusyCores&) = delete;
-  std::size_t count() const { return pids_.size(); }
-
- private:
-  std::vector<pid_t> pids_;
-};
-
-const std::string kUp = "\x1b[A";
-const std::string kDown = "\x1b[B";
-const std::string kRight = "\x1b[C";
-const std::string kLeft = "\x1b[D";
-
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i)
-    out += s;
-  return out;
-}
-
-double Percentile(std::vector<double> values, double p) {
-  if (values.empty()) {
-    return 0;
-  }
-  std::sort(values.begin(), values.end());
-  const auto index = static_cast<std::size_t>(p / 100.0 * static_cast<double>(values.size() - 1));
-  return values[index];
+// Percent of one core that the game uses over `seconds` of waiting for a
+// key, its output read as a terminal reads it.
+double IdleCpuPercent(PtyGame& game, double seconds) {
+  const CpuMeter meter({game.pid()});
+  game.Drain(seconds);
+  return meter.PercentOfOneCore()[0];
 }
 
 // Runs of samples that are not exactly zero: the null sink plays nothing
@@ -284,11 +136,12 @@ int main(int argc, char** argv) {
   std::printf("-- through PulseAudio (private server, null sink, monitor recorded)%s\n",
               busy ? ", a busy loop on every core" : "");
 
-  Game game(argv[1], server);
+  PtyGame game(argv[1], {"SDL_AUDIODRIVER=pulseaudio", "PULSE_SERVER=" + server.address()});
   SteadyClock::time_point last{};
   game.ReadBurst(30, &last);
   std::printf("start-up to the first complete title screen: %.1f ms\n", Ms(last - game.started()));
-  const double idle_title = game.IdleCpuPercent(3);
+  game.Drain(0.5);  // the start-up's last work (the sound device's opening) is over first
+  const double idle_title = IdleCpuPercent(game, 3);
 
   // Menu moves, each its own sound: Down and Up between items 1 and 2,
   // some in quick runs, some after a pause long enough for the device to
@@ -296,20 +149,20 @@ int main(int argc, char** argv) {
   std::vector<SteadyClock::time_point> moves;
   for (int i = 0; i < 60; ++i) {
     moves.push_back(game.Type(i % 2 == 0 ? kDown : kUp));
-    game.Drain(i % 4 == 3 ? 900 : 110 + (i * 37) % 250);
+    game.Drain((i % 4 == 3 ? 900 : 110 + (i * 37) % 250) / 1000.0);
   }
   // Item 2: the rules, then back.
   const auto moves_end = game.Type(kDown);
-  game.Drain(400);
+  game.Drain(0.4);
   const auto rules_key = game.Type("\r");
-  game.Drain(1600);
+  game.Drain(1.6);
   const auto rules_end = SteadyClock::now();
   game.Type("x");
-  game.Drain(300);
+  game.Drain(0.3);
   // A game, to its result.
   game.Type(kUp + "\r");
-  game.Drain(400);
-  const double idle_game = game.IdleCpuPercent(3);
+  game.Drain(0.4);
+  const double idle_game = IdleCpuPercent(game, 3);
   bool result = false;
   SteadyClock::time_point result_key{};
   for (int cell = 0; cell < 64 && !result; ++cell) {
@@ -317,15 +170,15 @@ int main(int argc, char** argv) {
                            Repeat(kRight, cell % 8) + "\r");
     result = game.ReadBurst(40, nullptr, 300).find("█") != std::string::npos;
   }
-  game.Drain(400);
-  const double idle_result = result ? game.IdleCpuPercent(3) : -1;
+  game.Drain(0.4);
+  const double idle_result = result ? IdleCpuPercent(game, 3) : -1;
   // Back to the menu, to item 3, and the farewell.
   game.Type("x");
-  game.Drain(300);
+  game.Drain(0.3);
   game.Type(kDown + kDown);
-  game.Drain(400);
+  game.Drain(0.4);
   const auto farewell_key = game.Type("\r");
-  const int status = game.Wait();
+  const int status = game.WaitForExit(3).value_or(-1);
   SleepMs(300);
   const auto samples = recorder.Stop();
   if (const char* raw = std::getenv("EIR_BENCH_RAW")) {

@@ -6,10 +6,6 @@
 //
 // Usage: eir_sound_bench [--busy]
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,12 +17,16 @@
 #include "console/console.h"
 #include "console/program_end.h"
 #include "console/sound/device_speaker.h"
+#include "console/sound/problem_line.h"
 #include "console/sound/sdl_output.h"
+#include "measuring.h"
 #include "support/pulse_server.h"
 
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+using eir::bench::BusyCores;
+using eir::bench::Percentile;
 using eir::testing::MonitorRecorder;
 using eir::testing::PulseServer;
 
@@ -45,41 +45,6 @@ class SleepingIo final : public eir::Io {
  private:
   eir::SystemClock& clock_;
 };
-
-class BusyCores {
- public:
-  explicit BusyCores(bool on) {
-    for (unsigned i = 0; on && i < std::thread::hardware_concurrency(); ++i) {
-      const pid_t pid = fork();
-      if (pid == 0) {
-        volatile unsigned long spins = 0;
-        for (;;) {
-          spins = spins + 1;
-        }
-      }
-      pids_.push_back(pid);
-    }
-  }
-  ~BusyCores() {
-    for (const pid_t pid : pids_) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-  BusyCores(const BusyCores&) = delete;
-  BusyCores& operator=(const BusyCores&) = delete;
-
- private:
-  std::vector<pid_t> pids_;
-};
-
-double Percentile(std::vector<double> values, double p) {
-  if (values.empty()) {
-    return 0;
-  }
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(p / 100.0 * static_cast<double>(values.size() - 1))];
-}
 
 void Print(const char* what, const std::vector<double>& delays_ms) {
   std::printf("  %s: median %.1f ms, 99th percentile %.1f ms, most %.1f ms (%zu tones)\n", what,
@@ -106,7 +71,7 @@ int main(int argc, char** argv) {
     eir::SystemClock clock;
     eir::DeviceSpeaker speaker(clock);
     if (!speaker.WaitUntilOpen()) {
-      std::printf("-- no device: %s\n", speaker.Problem().value_or("").c_str());
+      std::printf("-- no device: %s\n", speaker.Problem(eir::kTerminalWidth).value_or("").c_str());
       return 0;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

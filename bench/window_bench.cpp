@@ -8,24 +8,26 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "measuring.h"
+#include "support/process_stats.h"
+#include "support/xvfb_server.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using eir::bench::CpuMeter;
+using eir::bench::Percentile;
 
 double Milliseconds(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
@@ -33,36 +35,6 @@ double Milliseconds(Clock::duration d) {
 
 void Sleep(double seconds) {
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
-
-long long CpuNanoseconds(pid_t pid) {
-  long long total = 0;
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-  std::error_code error;
-  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-    std::ifstream schedstat(task.path() / "schedstat");
-    long long on_cpu_ns = 0;
-    if (schedstat >> on_cpu_ns) {
-      total += on_cpu_ns;
-    }
-  }
-  return total;
-}
-
-long PeakKilobytes(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmHWM:", 0) == 0) {
-      return std::atol(line.c_str() + 6);
-    }
-  }
-  return 0;
-}
-
-double Percentile(std::vector<double> values, double p) {
-  std::sort(values.begin(), values.end());
-  const auto index = static_cast<std::size_t>(p / 100.0 * static_cast<double>(values.size() - 1));
-  return values[index];
 }
 
 struct Colour {
@@ -76,13 +48,16 @@ constexpr Colour kRed{0xAA, 0x00, 0x00};
 class Bench {
  public:
   explicit Bench(const char* binary) {
-    StartServer();
-    display_ = XOpenDisplay(display_name_.c_str());
+    if (server_.display().empty()) {
+      std::fprintf(stderr, "Xvfb did not start\n");
+      std::exit(1);
+    }
+    display_ = XOpenDisplay(server_.display().c_str());
     XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
     started_ = Clock::now();
     game_ = fork();
     if (game_ == 0) {
-      setenv("DISPLAY", display_name_.c_str(), 1);
+      setenv("DISPLAY", server_.display().c_str(), 1);
       unsetenv("WAYLAND_DISPLAY");
       if (std::getenv("EIR_BENCH_SOUND") != nullptr) {
         setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -100,13 +75,10 @@ class Bench {
     kill(game_, SIGTERM);
     waitpid(game_, nullptr, 0);
     XCloseDisplay(display_);
-    kill(server_, SIGTERM);
-    waitpid(server_, nullptr, 0);
   }
 
   Clock::time_point started() const { return started_; }
   pid_t game() const { return game_; }
-  pid_t server() const { return server_; }
 
   // Waits for the game's window to be mapped; gives the time it was.
   Clock::time_point WaitForMap() {
@@ -185,48 +157,15 @@ class Bench {
   // Percent of one core that the game (and the server) used over `seconds`
   // of waiting.
   std::pair<double, double> IdleCpuPercent(double seconds) {
-    const long long game_before = CpuNanoseconds(game_);
-    const long long server_before = CpuNanoseconds(server_);
-    const auto start = Clock::now();
+    const CpuMeter meter({game_, server_.pid()});
     Sleep(seconds);
-    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    const auto percent = [elapsed](long long ns) {
-      return 100.0 * static_cast<double>(ns) / 1e9 / elapsed;
-    };
-    return {percent(CpuNanoseconds(game_) - game_before),
-            percent(CpuNanoseconds(server_) - server_before)};
+    const std::vector<double> percent = meter.PercentOfOneCore();
+    return {percent[0], percent[1]};
   }
 
  private:
-  void StartServer() {
-    int ready[2];
-    if (pipe(ready) != 0) {
-      std::exit(1);
-    }
-    server_ = fork();
-    if (server_ == 0) {
-      close(ready[0]);
-      const int null = open("/dev/null", O_RDWR);
-      dup2(null, STDOUT_FILENO);
-      dup2(null, STDERR_FILENO);
-      const std::string fd = std::to_string(ready[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(ready[1]);
-    std::string number;
-    char c = 0;
-    while (read(ready[0], &c, 1) == 1 && c != '\n') {
-      number += c;
-    }
-    close(ready[0]);
-    display_name_ = ":" + number;
-  }
-
-  pid_t server_ = 0;
+  eir::testing::XvfbServer server_;  // first, so that it ends last
   pid_t game_ = 0;
-  std::string display_name_;
   Display* display_ = nullptr;
   Window window_ = 0;
   Clock::time_point started_;
@@ -359,6 +298,6 @@ int main(int argc, char** argv) {
     std::printf("idle CPU after a result: no result reached\n");
   }
   std::printf("peak resident memory: %.1f MiB\n",
-              static_cast<double>(PeakKilobytes(bench.game())) / 1024.0);
+              static_cast<double>(eir::testing::PeakKilobytes(bench.game())) / 1024.0);
   return 0;
 }

@@ -6,6 +6,7 @@ namespace eir {
 namespace {
 
 TEST(ProblemLine, FitsAnEightyColumnTerminalAfterTheProgramsName) {
+  const std::size_t width = kTerminalWidth - std::string("eight-in-a-row: ").size();
   const struct {
     const char* problem;
     const char* line;
@@ -23,9 +24,9 @@ TEST(ProblemLine, FitsAnEightyColumnTerminalAfterTheProgramsName) {
        "the sound device stopped working; the game went on silent"},
   };
   for (const auto& c : cases) {
-    const std::string line = ProblemLine(c.problem);
+    const std::string line = ProblemLine(c.problem, width);
     EXPECT_EQ(line, c.line);
-    EXPECT_LE(line.size(), 80U - std::string("eight-in-a-row: ").size()) << line;
+    EXPECT_LE(line.size(), width) << line;
   }
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <set>
 #include <string_view>
 
@@ -9,6 +11,7 @@
 #include "console/terminal/colours.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/layout.h"
+#include "console/terminal/signals.h"
 
 namespace eir {
 namespace {
@@ -328,6 +331,21 @@ TEST(KeyDecoder, ABurstIsNeverCutWithinWhatAnEscBegins) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EndsInsideEscape(Characters(c.burst)), c.inside) << testing::PrintToString(c.burst);
+  }
+}
+
+// A handler runs between any two steps of the program, which may be about
+// to read errno: its own failures must not show there. Its write to the
+// wake-up pipe fails once the pipe is full.
+TEST(SignalWatch, AHandlerLeavesErrnoAsItFoundIt) {
+  const SignalWatch watch;
+  for (int i = 0; i < 70'000; ++i) {  // more bytes than a pipe holds
+    std::raise(SIGWINCH);
+  }
+  for (const int signal_number : {SIGWINCH, SIGINT, SIGTSTP}) {
+    errno = 0;
+    std::raise(signal_number);
+    EXPECT_EQ(errno, 0) << sigabbrev_np(signal_number);
   }
 }
 

@@ -121,13 +121,13 @@ bool DeviceSpeaker::WaitUntilOpen() {
   return heard_;
 }
 
-std::optional<std::string> DeviceSpeaker::Problem() {
+std::optional<std::string> DeviceSpeaker::Problem(std::size_t width) {
   WaitForOpening();
   if (!heard_) {
-    return problem_.empty() ? std::string("no sound") : ProblemLine(problem_);
+    return ProblemLine(problem_.empty() ? "no sound" : problem_, width);
   }
   if (std::optional<std::string> problem = output_->Problem()) {
-    return ProblemLine(*problem);
+    return ProblemLine(*problem, width);
   }
   return std::nullopt;
 }

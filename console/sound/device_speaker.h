@@ -33,10 +33,10 @@ class DeviceSpeaker final : public Speaker {
 
   // Waits until a driver is open; true when it is one that is heard.
   bool WaitUntilOpen();
-  // Why nothing is heard, if nothing is: one short line for after the
-  // game. Waits for the opening to be over, so that its failure is never
-  // missed.
-  std::optional<std::string> Problem();
+  // Why nothing is heard, if nothing is: one line of at most `width`
+  // characters for after the game. Waits for the opening to be over, so
+  // that its failure is never missed.
+  std::optional<std::string> Problem(std::size_t width);
 
  private:
   void Open();

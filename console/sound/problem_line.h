@@ -8,12 +8,12 @@
 
 namespace eir {
 
-// "eight-in-a-row: " and the problem on an 80-column terminal.
-inline constexpr std::size_t kProblemWidth = 80 - 16;
+// The width of a terminal that a line said after the game fits.
+inline constexpr std::size_t kTerminalWidth = 80;
 
 // `problem` as it is when it fits in `width` characters. Otherwise its
 // last details go (the parts after ": ", the most general one first kept),
 // and what still does not fit is cut at a word with "...".
-std::string ProblemLine(std::string_view problem, std::size_t width = kProblemWidth);
+std::string ProblemLine(std::string_view problem, std::size_t width);
 
 }  // namespace eir

@@ -1,29 +1,12 @@
 #include "console/terminal/painter.h"
 
-#include <term.h>
 #include <unistd.h>
 
 #include <cstring>
 
-#include "text/cp866.h"
-
 namespace eir {
 
 namespace {
-
-std::string TerminfoString(const char* name) {
-  const char* value = tigetstr(name);
-  return value != nullptr && value != reinterpret_cast<const char*>(-1) ? value : "";
-}
-
-// A terminfo string with its parameters filled in.
-std::string Filled(const std::string& capability, int first, int second = 0) {
-  if (capability.empty()) {
-    return {};
-  }
-  const char* filled = tiparm(capability.c_str(), first, second);
-  return filled != nullptr ? filled : "";
-}
 
 void WriteAll(const std::string& bytes) {
   for (std::size_t at = 0; at < bytes.size();) {
@@ -46,15 +29,7 @@ Painter::Painter(ColourMode mode, const std::vector<PairDefinition>& pairs) : mo
     }
     pairs_by_number_[static_cast<std::size_t>(pair.pair)] = pair;
   }
-  // DEC's save and restore keep the position and the attributes; other
-  // forms (SCO's ESC [ s) keep only the position.
-  saves_cursor_with_attributes_ = TerminfoString("sc") ==
-                                      "\x1b"
-                                      "7" &&
-                                  TerminfoString("rc") ==
-                                      "\x1b"
-                                      "8" &&
-                                  !TerminfoString("cup").empty();
+  blink_turn_strings_ = BlinkTurnStringsFor(mode);
 }
 
 cchar_t Painter::Drawn(const PaintCell& cell) const {
@@ -72,47 +47,11 @@ cchar_t Painter::Drawn(const PaintCell& cell) const {
   return drawn;
 }
 
-std::string Painter::BlinkTurnBytes(const std::vector<PaintCell>& cells) const {
-  const std::string move_format = TerminfoString("cup");
-  const std::string foreground_format = TerminfoString("setaf");
-  const std::string background_format = TerminfoString("setab");
-  std::string bytes =
-      "\x1b"
-      "7";
-  const PaintCell* previous = nullptr;
-  for (const PaintCell& cell : cells) {
-    if (previous == nullptr || cell.y != previous->y || cell.x != previous->x + 1) {
-      bytes += Filled(move_format, cell.y, cell.x);
-    }
-    if (previous == nullptr || !(cell.attribute == previous->attribute)) {
-      const CellStyle style = StyleOf(mode_, cell.attribute);
-      bytes += TerminfoString("sgr0");
-      if (style.bold) {
-        bytes += TerminfoString("bold");
-      }
-      if (style.reverse) {
-        bytes += TerminfoString("rev");
-      }
-      if (style.pair != 0 && static_cast<std::size_t>(style.pair) < pairs_by_number_.size()) {
-        const PairDefinition& pair = pairs_by_number_[static_cast<std::size_t>(style.pair)];
-        bytes +=
-            Filled(foreground_format, pair.foreground) + Filled(background_format, pair.background);
-      }
-    }
-    AppendUtf8(bytes, cell.glyph);
-    previous = &cell;
-  }
-  return bytes +
-         "\x1b"
-         "8";
-}
-
 bool Painter::ApplyBlinkTurn(const Paint& paint) {
-  if (!saves_cursor_with_attributes_ || paint.clear || paint.notice || paint.cells.empty() ||
+  if (!blink_turn_strings_ || paint.clear || paint.notice || paint.cells.empty() ||
       (paint.cursor && paint.cursor->visible)) {
     return false;
   }
-  // The two phases alternate: each one's bytes are made once.
   BlinkTurn* turn = nullptr;
   for (BlinkTurn& known : blink_turns_) {
     if (known.cells == paint.cells) {
@@ -123,13 +62,14 @@ bool Painter::ApplyBlinkTurn(const Paint& paint) {
     turn = &blink_turns_[next_blink_turn_];
     next_blink_turn_ = (next_blink_turn_ + 1) % blink_turns_.size();
     turn->cells = paint.cells;
-    turn->bytes = BlinkTurnBytes(paint.cells);
+    turn->bytes = BlinkTurnBytes(*blink_turn_strings_, mode_, pairs_by_number_, paint.cells);
   }
   WriteAll(turn->bytes);
   for (const PaintCell& cell : paint.cells) {
     const cchar_t drawn = Drawn(cell);
     mvadd_wch(cell.y, cell.x, &drawn);
   }
+  blink_turned_past_ncurses_ = true;
   return true;
 }
 
@@ -145,6 +85,15 @@ void Painter::DrawNotice() {
 void Painter::Apply(const Paint& paint) {
   if (paint.Empty()) {
     return;
+  }
+  if (blink_turned_past_ncurses_) {
+    // ncurses still takes the cells of the blink's last turns to show what
+    // it sent there itself, and its refresh would skip one that is now
+    // drawn back to that (a marker that leaves a cell a turn has just shown
+    // it on). A refresh of the window as it stands, which the terminal
+    // shows already, first makes its idea true again.
+    refresh();
+    blink_turned_past_ncurses_ = false;
   }
   if (paint.notice) {
     DrawNotice();

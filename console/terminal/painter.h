@@ -5,9 +5,11 @@
 #include <curses.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "console/terminal/blink_turn.h"
 #include "console/terminal/colours.h"
 #include "console/terminal/presenter.h"
 
@@ -22,33 +24,30 @@ class Painter {
   void Apply(const Paint& paint);
 
   // Sends a paint that only turns blinking cells, with the cursor hidden,
-  // straight to the terminal when it can save and restore its cursor with
-  // the attributes (DEC's ESC 7 and ESC 8): ncurses' refresh plans cursor
-  // motion and colour changes afresh each time, which costs more than all
-  // the rest of a blink's wake-up. The window gets the same cells, so that
-  // ncurses' next refresh (which may send them again) leaves the terminal
-  // as it is. False when the terminal cannot, or the paint is not such a
-  // turn: then Apply() it.
+  // straight to the terminal, where its description allows (blink_turn.h).
+  // The window gets the same cells, so that ncurses' next refresh (which
+  // may send them again) leaves the terminal as it is. False when the
+  // terminal cannot, or the paint is not such a turn: then Apply() it.
   bool ApplyBlinkTurn(const Paint& paint);
 
  private:
   void DrawNotice();
   // One terminal cell as ncurses draws it.
   cchar_t Drawn(const PaintCell& cell) const;
-  // The bytes that draw `cells` and put the cursor and attributes back.
-  std::string BlinkTurnBytes(const std::vector<PaintCell>& cells) const;
 
   ColourMode mode_;
   // The colour numbers of each pair, by pair number.
   std::vector<PairDefinition> pairs_by_number_;
-  bool saves_cursor_with_attributes_ = false;
-  // The bytes of the two phases of the blink last sent.
+  std::optional<BlinkTurnStrings> blink_turn_strings_;
+  // The bytes of the two phases of the blink last sent: each is made once.
   struct BlinkTurn {
     std::vector<PaintCell> cells;
     std::string bytes;
   };
   std::array<BlinkTurn, 2> blink_turns_;
   std::size_t next_blink_turn_ = 0;
+  // A turn has gone past ncurses since its last refresh.
+  bool blink_turned_past_ncurses_ = false;
 };
 
 }  // namespace eir

@@ -4,10 +4,12 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "console/process/quiet_stderr.h"
 #include "console/run_program.h"
 #include "console/sound/device_speaker.h"
-#include "console/terminal/quiet_stderr.h"
+#include "console/sound/problem_line.h"
 #include "console/terminal/session.h"
 #include "console/terminal/signals.h"
 #include "console/terminal/terminal_ended.h"
@@ -18,8 +20,10 @@ namespace {
 
 constexpr int kExitCannotStart = 2;
 
+constexpr std::string_view kSaidBy = "eight-in-a-row: ";
+
 void Say(const std::string& message) {
-  std::fprintf(stderr, "eight-in-a-row: %s\n", message.c_str());
+  std::fputs((std::string(kSaidBy) + message + "\n").c_str(), stderr);
 }
 
 struct Outcome {
@@ -51,7 +55,7 @@ Outcome Play(SignalWatch& signals, const std::function<void(Console&)>& main_pro
     } catch (const TerminalEnded& end) {
       outcome = Ended(end);
     }
-    outcome.sound_problem = speaker.Problem();
+    outcome.sound_problem = speaker.Problem(kTerminalWidth - kSaidBy.size());
   } catch (const TerminalEnded& end) {
     outcome = Ended(end);
   } catch (const std::exception& error) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "console/terminal/terminal_ended.h"
+#include "console/terminal/terminfo.h"
 
 namespace eir {
 namespace {
@@ -49,11 +50,6 @@ void UseUtf8Locale() {
 
 bool Valid(const char* capability) {
   return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
-}
-
-std::string TerminfoString(const char* name) {
-  const char* value = tigetstr(name);
-  return Valid(value) ? value : "";
 }
 
 // The colour numbers from which the loaded description sends RGB values,
@@ -157,9 +153,20 @@ TerminalSession::TerminalSession(SignalWatch& signals) : signals_(signals) {
     }
     CannotStart("the terminal type '" + type + "' is not known");
   }
-  if (TerminfoString("cup").empty()) {
+  // From here the terminal is ncurses': whatever fails gives it back before
+  // the program says why.
+  try {
+    TakeTheTerminal(no_colour);
+  } catch (...) {
+    signals_.SetRestoreSequence({});
     endwin();
     delscreen(screen_);
+    throw;
+  }
+}
+
+void TerminalSession::TakeTheTerminal(bool no_colour) {
+  if (TerminfoString("cup").empty()) {
     CannotStart("the terminal cannot move its cursor");
   }
   const bool alternate_screen = !TerminfoString("smcup").empty();

@@ -25,6 +25,10 @@ class TerminalSession {
   const std::vector<PairDefinition>& pairs() const { return pairs_; }
 
  private:
+  // Everything after the description is loaded: full screen, raw keys and
+  // the colours.
+  void TakeTheTerminal(bool no_colour);
+
   SignalWatch& signals_;
   SCREEN* screen_ = nullptr;
   ColourMode colour_mode_ = ColourMode::kNone;

@@ -57,6 +57,19 @@ std::vector<int> EndingSignals() {
   return signals;
 }
 
+// Every handler runs between two steps of the program, which may be about
+// to read errno: the handler's own calls must leave it as it was.
+class ErrnoKept {
+ public:
+  ErrnoKept() : saved_(errno) {}
+  ~ErrnoKept() { errno = saved_; }
+  ErrnoKept(const ErrnoKept&) = delete;
+  ErrnoKept& operator=(const ErrnoKept&) = delete;
+
+ private:
+  int saved_;
+};
+
 void Wake() {
   const char byte = 1;
   [[maybe_unused]] const ssize_t written = write(handler_state.pipe_write, &byte, 1);
@@ -86,6 +99,7 @@ void EndNow(int signal_number) {
 }
 
 void OnEndingSignal(int signal_number) {
+  const ErrnoKept errno_kept;
   // A second one, or the watchdog's: the program has not acted on the
   // first in time.
   if (handler_state.ending_signal != 0) {
@@ -102,25 +116,27 @@ void OnEndingSignal(int signal_number) {
 }
 
 void OnInterrupt(int /*signal_number*/) {
+  const ErrnoKept errno_kept;
   handler_state.interrupts = handler_state.interrupts + 1;
   Wake();
 }
 
 void OnResize(int /*signal_number*/) {
+  const ErrnoKept errno_kept;
   handler_state.resized = 1;
   Wake();
 }
 
 void OnStop(int /*signal_number*/) {
+  const ErrnoKept errno_kept;
   handler_state.stop_asked = 1;
   Wake();
 }
 
 // Puts the terminal back, then lets the crash happen as it would have.
 void OnCrash(int signal_number) {
-  const int saved_errno = errno;
+  const ErrnoKept errno_kept;
   RestoreTerminalNow();
-  errno = saved_errno;
   EndBySignal(signal_number);
 }
 

@@ -3,14 +3,16 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "console/process/quiet_stderr.h"
 #include "console/program_end.h"
 #include "console/run_program.h"
 #include "console/sound/device_speaker.h"
+#include "console/sound/problem_line.h"
 #include "console/window/embedded_font.h"
 #include "console/window/font.h"
-#include "console/window/quiet_stderr.h"
 #include "console/window/window_io.h"
 #include "console/window/window_session.h"
 
@@ -19,8 +21,10 @@ namespace {
 
 constexpr int kExitNoWindow = 2;
 
+constexpr std::string_view kSaidBy = "eight-in-a-row-window: ";
+
 void Say(const std::string& message) {
-  std::fprintf(stderr, "eight-in-a-row-window: %s\n", message.c_str());
+  std::fputs((std::string(kSaidBy) + message + "\n").c_str(), stderr);
 }
 
 struct Ending {
@@ -28,22 +32,14 @@ struct Ending {
   std::vector<std::string> lines;  // for standard error once it is the user's again
 };
 
-// The whole game, with standard error quiet.
-Ending Play(const Font& font, const std::function<void(Console&)>& main_procedure) {
-  const QuietStderr quiet;
-  // Video first, on this thread, before the speaker starts SDL's audio on
-  // its own; it ends last.
-  std::optional<SdlVideo> video;
-  try {
-    video.emplace();
-  } catch (const WindowProblem& problem) {
-    return {kExitNoWindow, {problem.what()}};
-  }
+// The game in its window, once there is a display.
+Ending PlayOn(const SdlVideo& video, const Font& font,
+              const std::function<void(Console&)>& main_procedure) {
   Ending ending;
   SystemClock clock;
   DeviceSpeaker speaker(clock);
   try {
-    WindowSession window(*video);
+    WindowSession window(video);
     WindowIo io(window, font, clock);
     Console console(io, speaker, clock);
     ending.status = RunProgram(console, [&] { main_procedure(console); });
@@ -54,10 +50,28 @@ Ending Play(const Font& font, const std::function<void(Console&)>& main_procedur
     ending.status = kExitNoWindow;
     ending.lines.emplace_back(problem.what());
   }
-  if (const std::optional<std::string> sound_problem = speaker.Problem()) {
+  if (const std::optional<std::string> sound_problem =
+          speaker.Problem(kTerminalWidth - kSaidBy.size())) {
     ending.lines.push_back(*sound_problem);
   }
   return ending;
+}
+
+// The whole game, with standard error quiet.
+Ending Play(const Font& font, const std::function<void(Console&)>& main_procedure) {
+  const QuietStderr quiet;
+  try {
+    // Video first, on this thread, before the speaker starts SDL's audio
+    // on its own; it ends last.
+    const SdlVideo video;
+    return PlayOn(video, font, main_procedure);
+  } catch (const WindowProblem& problem) {
+    return {kExitNoWindow, {problem.what()}};
+  } catch (const std::exception& error) {
+    // Only the start can fail this way (no memory, no thread): during play,
+    // RunProgram reports it.
+    return {kExitNoWindow, {std::string("cannot start: ") + error.what()}};
+  }
 }
 
 }  // namespace

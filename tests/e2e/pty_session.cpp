@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/process_stats.h"
 #include "tmux_session.h"
 
 namespace eir::e2e {
@@ -187,14 +188,7 @@ long PtySession::WakeUps() const {
 }
 
 long PtySession::PeakKilobytes() const {
-  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) {
-      return std::atol(line.c_str() + 6);
-    }
-  }
-  return 0;
+  return testing::PeakKilobytes(pid_);
 }
 
 std::string PtySession::DescriptorTarget(int fd) const {

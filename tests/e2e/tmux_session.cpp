@@ -121,7 +121,8 @@ void ApplySgr(const std::vector<int>& parameters, int& foreground, int& backgrou
 
 }  // namespace
 
-TmuxSession::TmuxSession(int columns, int rows, Launch launch, const std::string& environment) {
+TmuxSession::TmuxSession(int columns, int rows, Launch launch, const std::string& environment,
+                         const std::string& program) {
   char pattern[] = "/tmp/eir-e2e-XXXXXX";
   if (mkdtemp(pattern) == nullptr) {
     throw std::runtime_error("mkdtemp failed");
@@ -137,16 +138,16 @@ TmuxSession::TmuxSession(int columns, int rows, Launch launch, const std::string
   }
   // The colours a test sees must not depend on the environment it runs in.
   const std::string script = "unset COLORTERM NO_COLOR; stty -g > " + directory_ +
-                             "/stty_before; " + environment + GameBinary() + " 2> " + directory_ +
+                             "/stty_before; " + environment + program + " 2> " + directory_ +
                              "/stderr; echo $? > " + directory_ + "/status; stty -g > " +
                              directory_ + "/stty_after; exec sleep 600";
-  const std::string program =
+  const std::string pane_program =
       launch == Launch::kDirect ? "sh -c " + Quote(script) : "bash --norc --noprofile -i";
   Tmux("-f " + directory_ + "/tmux.conf new-session -d -x " + std::to_string(columns) + " -y " +
-       std::to_string(rows) + " " + Quote(program));
+       std::to_string(rows) + " " + Quote(pane_program));
   if (launch == Launch::kInteractiveShell) {
     SleepSeconds(0.3);
-    SendText("PS1='$ '; " + GameBinary());
+    SendText("PS1='$ '; " + program);
     SendKeys({"Enter"});
   }
 }

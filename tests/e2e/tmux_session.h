@@ -18,6 +18,10 @@ struct TerminalCell {
 };
 using TerminalScreen = std::vector<std::vector<TerminalCell>>;
 
+// The game under test: EIR_E2E_GAME when set (to try the tests on another
+// build), the one built with the tests otherwise.
+std::string GameBinary();
+
 class TmuxSession {
  public:
   enum class Launch {
@@ -25,9 +29,10 @@ class TmuxSession {
     kInteractiveShell,  // typed at a bash prompt, with job control
   };
   // `environment` is put before the game's command in the shell: settings
-  // such as "NAME=value ", or commands such as "ulimit -n 5; ".
+  // such as "NAME=value ", or commands such as "ulimit -n 5; ". `program`
+  // is the game, or a program of the tests in its place.
   TmuxSession(int columns, int rows, Launch launch = Launch::kDirect,
-              const std::string& environment = "");
+              const std::string& environment = "", const std::string& program = GameBinary());
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
@@ -64,9 +69,6 @@ class TmuxSession {
   std::string socket_;
 };
 
-// The game under test: EIR_E2E_GAME when set (to try the tests on another
-// build), the one built with the tests otherwise.
-std::string GameBinary();
 // Runs a command and gives its standard output.
 std::string Shell(const std::string& command);
 void SleepSeconds(double seconds);

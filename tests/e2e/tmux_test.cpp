@@ -72,6 +72,7 @@ enum class Palette {
   kTrueColour,  // COLORTERM=truecolor in tmux: the game picks tmux-direct
   kDirect,      // a direct-colour description (xterm-direct) of its own
   kNoColour,    // NO_COLOR
+  kMonochrome,  // a terminal without colours (vt100)
 };
 
 // The text screen's colour in RGB as tmux reports it. The direct-colour
@@ -96,6 +97,7 @@ std::pair<int, int> ExpectedColours(char letter, Palette palette = Palette::k256
     case Palette::kDirect:
       return {ExactColour(foreground), ExactColour(background)};
     case Palette::kNoColour:
+    case Palette::kMonochrome:
       return {-1, -1};
     case Palette::k16:
       return {AnsiColourOf(foreground), AnsiColourOf(background)};
@@ -220,6 +222,23 @@ TEST(RealTerminal, AfterTheMarkerHasBlinkedTheMenuStillDrawsRight) {
   ExpectColoursMatch(session, "title_screen.colours", 80, 25);
 }
 
+// A turn of the blink that went past ncurses, then the marker moves with no
+// key read in between, as when a tone's wait ends: the cell that the turn
+// showed the marker on must not keep it.
+TEST(RealTerminal, AMarkerThatMovesRightAfterABlinkTurnLeavesNothingBehind) {
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, "", EIR_BLINK_PROBE);
+  const auto marker_at = [](const std::vector<std::u32string>& picture, int row) {
+    return picture[static_cast<std::size_t>(row - 1)].substr(12, 3) == U"◄♦►";
+  };
+  ASSERT_TRUE(session.WaitFor(
+      [&](const std::vector<std::string>& text) { return marker_at(Picture(text, 80, 25), 17); }));
+  const std::vector<std::u32string> picture = Picture(session.Text(), 80, 25);
+  EXPECT_FALSE(marker_at(picture, 13));
+  EXPECT_FALSE(marker_at(picture, 15)) << "the marker stayed where a blink turn had shown it";
+  session.SendKeys({"x"});
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
 // A 16-colour terminal that a fresh machine has no entry for: compiled
 // here from xterm's, with the bright colours as SGR 90..97.
 std::string SixteenColourTerminfo() {
@@ -237,22 +256,31 @@ std::string SixteenColourTerminfo() {
   return directory;
 }
 
+// What the game is started with for each palette.
+std::string EnvironmentFor(Palette palette) {
+  switch (palette) {
+    case Palette::k256:
+      break;
+    case Palette::k16:
+      return "TERMINFO=" + SixteenColourTerminfo() + " TERM=eir-16color ";
+    case Palette::k8:
+      return "TERM=xterm ";
+    case Palette::kTrueColour:
+      return "COLORTERM=truecolor ";
+    case Palette::kDirect:
+      return "TERM=xterm-direct ";
+    case Palette::kNoColour:
+      return "NO_COLOR=1 COLORTERM=truecolor ";
+    case Palette::kMonochrome:
+      return "TERM=vt100 ";
+  }
+  return "TERM=xterm-256color ";
+}
+
 class TerminalPalette : public ::testing::TestWithParam<Palette> {};
 
 TEST_P(TerminalPalette, TheGameScreenKeepsItsColours) {
-  std::string environment = "TERM=xterm-256color ";
-  if (GetParam() == Palette::k16) {
-    environment = "TERMINFO=" + SixteenColourTerminfo() + " TERM=eir-16color ";
-  } else if (GetParam() == Palette::k8) {
-    environment = "TERM=xterm ";
-  } else if (GetParam() == Palette::kTrueColour) {
-    environment = "COLORTERM=truecolor ";
-  } else if (GetParam() == Palette::kDirect) {
-    environment = "TERM=xterm-direct ";
-  } else if (GetParam() == Palette::kNoColour) {
-    environment = "NO_COLOR=1 COLORTERM=truecolor ";
-  }
-  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, environment);
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, EnvironmentFor(GetParam()));
   ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
   session.SendKeys({"Enter"});
   const std::vector<std::u32string> game = GoldenRows("game_screen.chars");
@@ -260,10 +288,25 @@ TEST_P(TerminalPalette, TheGameScreenKeepsItsColours) {
   ExpectColoursMatch(session, "game_screen.colours", 80, 25, GetParam());
 }
 
+// Where the terminal allows it, the blink's turns are written past
+// ncurses: in every palette both phases still show exactly the title, in
+// its colours.
+TEST_P(TerminalPalette, TheTitleBlinksInItsColours) {
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, EnvironmentFor(GetParam()));
+  const std::vector<std::u32string> title = GoldenRows("title_screen.chars");
+  std::vector<std::u32string> hidden = title;
+  hidden[12].replace(12, 3, U"   ");
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    ASSERT_TRUE(session.WaitFor(PictureIs(hidden, 80, 25), 3)) << "cycle " << cycle;
+    ASSERT_TRUE(session.WaitFor(PictureIs(title, 80, 25), 3)) << "cycle " << cycle;
+  }
+  ExpectColoursMatch(session, "title_screen.colours", 80, 25, GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(Palettes, TerminalPalette,
                          ::testing::Values(Palette::k256, Palette::k16, Palette::k8,
                                            Palette::kTrueColour, Palette::kDirect,
-                                           Palette::kNoColour),
+                                           Palette::kNoColour, Palette::kMonochrome),
                          [](const ::testing::TestParamInfo<Palette>& palette) {
                            switch (palette.param) {
                              case Palette::k256:
@@ -278,6 +321,8 @@ INSTANTIATE_TEST_SUITE_P(Palettes, TerminalPalette,
                                return std::string("direct");
                              case Palette::kNoColour:
                                return std::string("no_colour");
+                             case Palette::kMonochrome:
+                               return std::string("monochrome");
                            }
                            return std::string("unknown");
                          });
@@ -444,16 +489,27 @@ TEST(RealTerminal, SigtermRestoresTheTerminal) {
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
 }
 
-TEST(RealTerminal, ACrashRestoresTheTerminalBeforeItsDefaultAction) {
-  TmuxSession session(80, 25);
+class Crash : public ::testing::TestWithParam<const char*> {};
+
+// The handler writes what restores the terminal as it stands: vt100's
+// description asks for delays ($<2>), which are no bytes to send.
+TEST_P(Crash, RestoresTheTerminalBeforeItsDefaultAction) {
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect,
+                      std::string("TERM=") + GetParam() + " ");
   ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
   const int pid = session.GamePid();
   ASSERT_NE(pid, 0);
   kill(pid, SIGABRT);  // the sanitizers leave this one to the program
   EXPECT_EQ(session.WaitForExit(), 128 + SIGABRT);
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
-  EXPECT_FALSE(Shows(session.Text(), "В Ы Х О Д"));  // the alternate screen is gone
+  EXPECT_FALSE(Shows(session.Text(), "В Ы Х О Д"));  // the picture is gone
+  EXPECT_FALSE(Shows(session.Text(), "$<")) << "a delay was written as text";
 }
+
+INSTANTIATE_TEST_SUITE_P(Terminals, Crash, ::testing::Values("tmux-256color", "vt100"),
+                         [](const ::testing::TestParamInfo<const char*>& type) {
+                           return std::string(type.param) == "vt100" ? "vt100" : "tmux";
+                         });
 
 TEST(RealTerminal, WhenTheTerminalGoesAwayTheGameEnds) {
   TmuxSession session(80, 25);

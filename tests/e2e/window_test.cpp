@@ -319,11 +319,14 @@ TEST_F(WindowGame, TheExitItemEndsTheProgramWithStatusZero) {
   EXPECT_EQ(session.Stderr(), "");
 }
 
+class WindowSound : public ::testing::TestWithParam<const char*> {};
+
 // The sound libraries complain on standard error when they find no device;
 // the game keeps that quiet and says why it was silent in one line of its
-// own, once the window is gone.
-TEST(WindowSound, WhateverTheSoundDeviceStandardErrorGetsOneLineAtMost) {
-  XvfbSession session(std::map<std::string, std::string>{{"SDL_AUDIODRIVER", "alsa"}});
+// own, once the window is gone, that fits an 80-column terminal however
+// long SDL's reason.
+TEST_P(WindowSound, WhateverTheSoundDeviceStandardErrorGetsOneShortLineAtMost) {
+  XvfbSession session(std::map<std::string, std::string>{{"SDL_AUDIODRIVER", GetParam()}});
   ASSERT_TRUE(session.WaitForWindow()) << session.Stderr();
   SleepSeconds(0.5);
   session.PressCloseButton();
@@ -332,7 +335,30 @@ TEST(WindowSound, WhateverTheSoundDeviceStandardErrorGetsOneLineAtMost) {
   EXPECT_LE(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
   if (!errors.empty()) {
     EXPECT_EQ(errors.rfind("eight-in-a-row-window: no sound", 0), 0U) << errors;
+    EXPECT_LE(errors.size(), 81U) << errors;  // with its line end
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, WindowSound,
+                         ::testing::Values("alsa", "none-such-driver, none-such-driver-2 at all"),
+                         [](const ::testing::TestParamInfo<const char*>& driver) {
+                           return std::string(driver.index == 0 ? "alsa" : "unknown");
+                         });
+
+// With standard error closed (`2>&-`), the next file a library opens would
+// be descriptor 2, and what it says on standard error would go into that
+// file (the display's connection, a sound device): standard error is
+// /dev/null instead.
+TEST(WindowStart, AClosedStandardErrorIsNeverAFileOfALibrary) {
+  XvfbSession session({}, /*stderr_closed=*/true);
+  ASSERT_TRUE(session.WaitForWindow());
+  const std::string link = "/proc/" + std::to_string(session.game_pid()) + "/fd/2";
+  char target[4096];
+  const ssize_t length = readlink(link.c_str(), target, sizeof target);
+  EXPECT_EQ(length > 0 ? std::string(target, static_cast<std::size_t>(length)) : "(closed)",
+            "/dev/null");
+  session.Keys({"Down", "Down", "Return"});
+  EXPECT_EQ(session.WaitForExit(), 0);
 }
 
 class WindowBreak : public WindowGame, public ::testing::WithParamInterface<const char*> {};

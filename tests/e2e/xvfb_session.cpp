@@ -4,7 +4,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,26 +19,6 @@ namespace eir::e2e {
 namespace {
 
 constexpr const char* kWindowTitle = "ВОСЕМЬ-В-РЯДУ";
-
-std::string ReadLine(int fd, double seconds) {
-  std::string line;
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < give_up) {
-    pollfd ready{fd, POLLIN, 0};
-    if (poll(&ready, 1, 100) <= 0) {
-      continue;
-    }
-    char c = 0;
-    if (read(fd, &c, 1) != 1) {
-      break;
-    }
-    if (c == '\n') {
-      return line;
-    }
-    line += c;
-  }
-  return line;
-}
 
 int StatusOf(int wait_status) {
   if (WIFEXITED(wait_status)) {
@@ -76,41 +55,21 @@ void SleepSeconds(double seconds) {
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
-XvfbSession::XvfbSession(const std::map<std::string, std::string>& environment) {
-  int ready[2];
-  if (pipe(ready) != 0) {
-    throw std::runtime_error("no pipe");
-  }
-  server_ = fork();
-  if (server_ == 0) {
-    close(ready[0]);
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, STDIN_FILENO);
-    dup2(null, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
-    const std::string fd = std::to_string(ready[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-           "tcp", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(ready[1]);
-  // The server writes its display number once it takes connections.
-  const std::string number = ReadLine(ready[0], 30);
-  close(ready[0]);
-  if (number.empty()) {
+XvfbSession::XvfbSession(const std::map<std::string, std::string>& environment,
+                         bool stderr_closed) {
+  if (server_.display().empty()) {
     throw std::runtime_error("Xvfb did not start");
   }
-  display_ = ":" + number;
-  connection_ = XOpenDisplay(display_.c_str());
+  connection_ = XOpenDisplay(server_.display().c_str());
   if (connection_ == nullptr) {
-    throw std::runtime_error("cannot connect to Xvfb on " + display_);
+    throw std::runtime_error("cannot connect to Xvfb on " + server_.display());
   }
 
   char directory[] = "/tmp/eir-window-XXXXXX";
   stderr_path_ = std::string(mkdtemp(directory)) + "/stderr";
   game_ = fork();
   if (game_ == 0) {
-    setenv("DISPLAY", display_.c_str(), 1);
+    setenv("DISPLAY", server_.display().c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     for (const auto& [name, value] : environment) {
@@ -121,6 +80,9 @@ XvfbSession::XvfbSession(const std::map<std::string, std::string>& environment) 
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
     dup2(errors, STDERR_FILENO);
+    if (stderr_closed) {
+      close(STDERR_FILENO);
+    }
     execl(EIR_WINDOW_BINARY, EIR_WINDOW_BINARY, static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -133,10 +95,6 @@ XvfbSession::~XvfbSession() {
   }
   if (connection_ != nullptr) {
     XCloseDisplay(connection_);
-  }
-  if (server_ > 0) {
-    kill(server_, SIGTERM);
-    waitpid(server_, nullptr, 0);
   }
 }
 
@@ -174,7 +132,7 @@ bool XvfbSession::WaitForWindow(double seconds) {
 }
 
 void XvfbSession::Keys(const std::vector<std::string>& keys) {
-  std::string command = "DISPLAY=" + display_ + " xdotool key --delay 20";
+  std::string command = "DISPLAY=" + server_.display() + " xdotool key --delay 20";
   for (const std::string& key : keys) {
     command += " " + key;
   }

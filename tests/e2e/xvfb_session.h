@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/palette.h"
+#include "support/xvfb_server.h"
 
 struct _XDisplay;
 
@@ -30,8 +31,10 @@ struct WindowShot {
 
 class XvfbSession {
  public:
-  // Starts the server, then the game with `environment` added to its own.
-  explicit XvfbSession(const std::map<std::string, std::string>& environment = {});
+  // Starts the server, then the game with `environment` added to its own;
+  // `stderr_closed`: with standard error closed, as with `2>&-`.
+  explicit XvfbSession(const std::map<std::string, std::string>& environment = {},
+                       bool stderr_closed = false);
   ~XvfbSession();
   XvfbSession(const XvfbSession&) = delete;
   XvfbSession& operator=(const XvfbSession&) = delete;
@@ -51,16 +54,15 @@ class XvfbSession {
   bool Running();
   // What the game wrote to standard error.
   std::string Stderr() const;
-  const std::string& display() const { return display_; }
+  const std::string& display() const { return server_.display(); }
   pid_t game_pid() const { return game_; }
 
  private:
   unsigned long FindWindow();
 
-  pid_t server_ = 0;
+  testing::XvfbServer server_;  // first, so that it ends last
   pid_t game_ = 0;
   int exit_status_ = -1;
-  std::string display_;
   std::string stderr_path_;
   _XDisplay* connection_ = nullptr;
   unsigned long window_ = 0;

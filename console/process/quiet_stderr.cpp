@@ -1,4 +1,4 @@
-#include "console/terminal/quiet_stderr.h"
+#include "console/process/quiet_stderr.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,0 +1,32 @@
+#include "support/process_stats.h"
+
+#include <time.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace eir::testing {
+
+std::chrono::nanoseconds CpuTime(pid_t pid) {
+  // The process's own CPU clock, unlike the sum over /proc/PID/task, keeps
+  // the time of threads that have ended.
+  clockid_t clock{};
+  timespec used{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) {
+    return std::chrono::nanoseconds{0};
+  }
+  return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
+long PeakKilobytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) {
+      return std::atol(line.c_str() + 6);
+    }
+  }
+  return 0;
+}
+
+}  // namespace eir::testing
