@@ -166,17 +166,20 @@ std::vector<SDL_Rect> WindowSession::Paint(SDL_Surface* surface, const DotImage&
   return rects;
 }
 
-void WindowSession::Show(const DotImage& image, std::span<const DotRect> areas) {
+SDL_Surface* WindowSession::SurfaceOfTheSameSize(const DotImage& image) {
   bool resized = false;
   SDL_Surface* surface = Surface(resized);
-  if (surface == nullptr) {
-    return;
-  }
-  if (resized) {
+  if (surface != nullptr && resized) {
     ShowWhole(image);
-    return;
+    return nullptr;
   }
-  Send(surface, Paint(surface, image, areas));
+  return surface;
+}
+
+void WindowSession::Show(const DotImage& image, std::span<const DotRect> areas) {
+  if (SDL_Surface* surface = SurfaceOfTheSameSize(image)) {
+    Send(surface, Paint(surface, image, areas));
+  }
 }
 
 void WindowSession::ShowWhole(const DotImage& image) {
@@ -194,17 +197,10 @@ void WindowSession::ShowWhole(const DotImage& image) {
 }
 
 void WindowSession::Refresh(const DotImage& image) {
-  bool resized = false;
-  SDL_Surface* surface = Surface(resized);
-  if (surface == nullptr) {
-    return;
-  }
-  if (resized) {
-    ShowWhole(image);
-    return;
-  }
   // The surface still holds the picture: only the display lost it.
-  SDL_UpdateWindowSurface(window_);
+  if (SurfaceOfTheSameSize(image) != nullptr) {
+    SDL_UpdateWindowSurface(window_);
+  }
 }
 
 void WindowSession::Send(SDL_Surface* surface, const std::vector<SDL_Rect>& rects) {

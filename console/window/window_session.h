@@ -57,6 +57,9 @@ class WindowSession {
   // The window's surface, with the frame laid out for its size; nothing
   // when there is none to draw on just now.
   SDL_Surface* Surface(bool& resized);
+  // The surface when the window kept its size; when it changed, shows the
+  // whole image afresh and gives null (as it does with no surface at all).
+  SDL_Surface* SurfaceOfTheSameSize(const DotImage& image);
   // Paints the areas into the surface (or the staging surface) and gives
   // the window rectangles they cover.
   std::vector<SDL_Rect> Paint(SDL_Surface* surface, const DotImage& image,
