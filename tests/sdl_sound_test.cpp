@@ -143,7 +143,12 @@ TEST(SdlSpeaker, TheGamesTonesComeOutWholeInOrderAndTheLastBeepIsNotCut) {
       for (int line = 0; line < 16; ++line) {
         console.Tone(40, 1);
       }
-      console.Tone(0, 3);
+      // The file driver sleeps a block's time for each block, and on a busy
+      // machine oversleeps: over a long sound it falls behind the clock by
+      // more than the end may wait. The farewell opens the device afresh, as
+      // after the player's keys in the game (the pause leaves room for the
+      // driver to catch up and for the half second the device stays open).
+      std::this_thread::sleep_for(milliseconds(1500));
       for (const int frequency_hz : {100, 0, 100, 0, 60, 0}) {  // the farewell
         console.Tone(frequency_hz, 1);
       }

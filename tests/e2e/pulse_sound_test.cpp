@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,11 +36,31 @@ struct HeardSound {
   int pieces = 0;
 };
 
-// The frequency of the longest piece between two samples.
-double FrequencyOf(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to) {
-  const std::vector<std::int16_t> part(samples.begin() + static_cast<std::ptrdiff_t>(from),
-                                       samples.begin() + static_cast<std::ptrdiff_t>(to));
-  const auto pieces = FindSounds(part, kRate, 0.25 * 32767);
+// What a sound sounded between two samples with its gaps left out (the
+// server plays exact zeros while it runs dry): the wave as it was rendered,
+// so that a sound broken into pieces shorter than its period still shows
+// its frequency.
+std::vector<std::int16_t> Sounding(const std::vector<std::int16_t>& samples, std::size_t from,
+                                   std::size_t to) {
+  std::vector<std::int16_t> sounding;
+  std::copy_if(samples.begin() + static_cast<std::ptrdiff_t>(from),
+               samples.begin() + static_cast<std::ptrdiff_t>(to), std::back_inserter(sounding),
+               [](std::int16_t sample) { return sample != 0; });
+  return sounding;
+}
+
+// The frequency of the first or the last tick that a sound sounded.
+enum class Tick { kFirst, kLast };
+double FrequencyOf(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to,
+                   Tick tick) {
+  std::vector<std::int16_t> sounding = Sounding(samples, from, to);
+  const auto length = std::min(sounding.size(), static_cast<std::size_t>(kTickSamples));
+  if (tick == Tick::kFirst) {
+    sounding.resize(length);
+  } else {
+    sounding.erase(sounding.begin(), sounding.end() - static_cast<std::ptrdiff_t>(length));
+  }
+  const auto pieces = FindSounds(sounding, kRate, 0.25 * 32767);
   const auto longest = std::max_element(
       pieces.begin(), pieces.end(),
       [](const auto& a, const auto& b) { return a.end - a.start < b.end - b.start; });
@@ -68,7 +89,7 @@ std::string Describe(const std::vector<std::int16_t>& samples,
                      const std::vector<HeardSound>& heard) {
   std::string text;
   for (const auto& sound : heard) {
-    text += std::to_string(FrequencyOf(samples, sound.start, sound.end)) + " Hz, " +
+    text += std::to_string(FrequencyOf(samples, sound.start, sound.end, Tick::kFirst)) + " Hz, " +
             std::to_string(sound.samples / kRate * 1000) + " ms in " +
             std::to_string(sound.pieces) + " pieces at " +
             std::to_string(static_cast<double>(sound.start) / kRate) + " s\n";
@@ -131,13 +152,12 @@ TEST(PulseAudio, TheMenuTheRulesAndTheFarewellSoundWholeAndInOrder) {
       {100, 100, 1}, {60, 60, 1},  // the last beep, whole
   };
   for (std::size_t i = 0; i < heard.size(); ++i) {
-    const auto tick = static_cast<std::size_t>(kTickSamples);
-    EXPECT_NEAR(FrequencyOf(samples, heard[i].start, heard[i].start + tick), expected[i].first_hz,
-                expected[i].first_hz * 0.05)
+    EXPECT_NEAR(FrequencyOf(samples, heard[i].start, heard[i].end, Tick::kFirst),
+                expected[i].first_hz, expected[i].first_hz * 0.05)
         << i << "\n"
         << described;
-    EXPECT_NEAR(FrequencyOf(samples, heard[i].end - tick, heard[i].end), expected[i].last_hz,
-                expected[i].last_hz * 0.05)
+    EXPECT_NEAR(FrequencyOf(samples, heard[i].start, heard[i].end, Tick::kLast),
+                expected[i].last_hz, expected[i].last_hz * 0.05)
         << i << "\n"
         << described;
     // A millisecond for each place where a piece was cut.
