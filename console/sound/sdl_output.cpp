@@ -30,7 +30,7 @@ std::string SdlProblem(const char* what) {
   return std::string(what) + ": " + SDL_GetError();
 }
 
-SDL_AudioSpec WantedSpec(void* output, SDL_AudioCallback callback) {
+SDL_AudioSpec WantedFormat(void* output, SDL_AudioCallback callback) {
   SDL_AudioSpec wanted{};
   wanted.freq = kSampleRate;
   wanted.format = AUDIO_S16SYS;
@@ -134,7 +134,7 @@ SdlOutput::~SdlOutput() {
 }
 
 std::optional<std::string> SdlOutput::OpenDevice() {
-  const SDL_AudioSpec wanted = WantedSpec(this, &SdlOutput::Callback);
+  const SDL_AudioSpec wanted = WantedFormat(this, &SdlOutput::Callback);
   SDL_AudioSpec obtained{};
   // The device converts whatever it has from this one format.
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);

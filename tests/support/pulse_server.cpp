@@ -89,17 +89,17 @@ MonitorRecorder::MonitorRecorder(const PulseServer& server) {
     error_ = server.error();
     return;
   }
-  pa_sample_spec spec{};
-  spec.format = PA_SAMPLE_S16LE;
-  spec.rate = PulseServer::kSampleRate;
-  spec.channels = 1;
+  pa_sample_spec format{};
+  format.format = PA_SAMPLE_S16LE;
+  format.rate = PulseServer::kSampleRate;
+  format.channels = 1;
   pa_buffer_attr buffer{};
   buffer.maxlength = static_cast<std::uint32_t>(-1);
-  buffer.fragsize = 2 * 48;  // a millisecond
+  buffer.fragsize = 2 * PulseServer::kSampleRate / 1000;  // a millisecond
   int error = 0;
   const std::string address = server.address();
   stream_ = pa_simple_new(address.c_str(), "eir-recorder", PA_STREAM_RECORD, "s.monitor", "monitor",
-                          &spec, nullptr, &buffer, &error);
+                          &format, nullptr, &buffer, &error);
   if (stream_ == nullptr) {
     error_ = std::string("cannot record the sink: ") + pa_strerror(error);
     return;
