@@ -460,5 +460,27 @@ TEST_F(ConsoleTest, ScreenDumpsShowGlyphsAndLegendColours) {
   EXPECT_EQ(colours.substr(0, 41), std::string(40, '.') + "\n");
 }
 
+// A front end's sleep: never shorter than the time it waits for, since a
+// wake-up before it would only go round and sleep again.
+TEST(SleepUntilEarlier, TheEarlierTimeRoundedUpToWholeMilliseconds) {
+  using std::chrono::microseconds;
+  const Nanoseconds now = milliseconds(1000);
+  const struct {
+    std::optional<Nanoseconds> a, b;
+    std::optional<milliseconds> sleep;
+  } cases[] = {
+      {std::nullopt, std::nullopt, std::nullopt},                      // wait for input alone
+      {milliseconds(1005), std::nullopt, milliseconds(5)},             // only a deadline
+      {std::nullopt, milliseconds(1267), milliseconds(267)},           // only a blink turn
+      {milliseconds(1300), milliseconds(1267), milliseconds(267)},     // the earlier wins
+      {now + microseconds(100), milliseconds(2000), milliseconds(1)},  // a part is a whole one
+      {milliseconds(990), std::nullopt, milliseconds(0)},              // past: do not sleep
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SleepUntilEarlier(now, c.a, c.b), c.sleep);
+    EXPECT_EQ(SleepUntilEarlier(now, c.b, c.a), c.sleep);
+  }
+}
+
 }  // namespace
 }  // namespace eir

@@ -2,8 +2,6 @@
 
 #include <curses.h>
 
-#include <algorithm>
-
 namespace eir {
 namespace {
 
@@ -77,27 +75,12 @@ void TerminalIo::UpdateBlink() {
   Repaint();
 }
 
-std::optional<std::chrono::milliseconds> TerminalIo::TimeToWait(
-    std::optional<Nanoseconds> deadline) {
-  std::optional<Nanoseconds> until;
-  if (next_blink_) {
-    until = next_blink_;
-  }
-  if (deadline && (!until || *deadline < *until)) {
-    until = deadline;
-  }
-  if (!until) {
-    return std::nullopt;
-  }
-  return std::chrono::ceil<std::chrono::milliseconds>(*until - clock_.Now());
-}
-
 void TerminalIo::WaitForInput(std::optional<Nanoseconds> deadline,
                               std::vector<InputEvent>& events) {
   const std::size_t before = events.size();
   for (;;) {
     UpdateBlink();
-    if (loop_.Wait(TimeToWait(deadline), events).redraw) {
+    if (loop_.Wait(SleepUntilEarlier(clock_.Now(), deadline, next_blink_), events).redraw) {
       RedrawWhole();
     }
     if (events.size() > before || (deadline && clock_.Now() >= *deadline)) {

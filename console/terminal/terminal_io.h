@@ -31,9 +31,6 @@ class TerminalIo final : public Io {
   void RedrawWhole();
   // Turns the blinking cells on or off when their half period is over.
   void UpdateBlink();
-  // The wait for the next key: until `deadline`, and the next blink turn
-  // if anything shown blinks.
-  std::optional<std::chrono::milliseconds> TimeToWait(std::optional<Nanoseconds> deadline);
 
   Clock& clock_;
   EventLoop loop_;

@@ -1,7 +1,5 @@
 #include "console/window/window_io.h"
 
-#include <algorithm>
-
 namespace eir {
 
 WindowIo::WindowIo(WindowSession& window, const Font& font, Clock& clock)
@@ -29,16 +27,7 @@ void WindowIo::WaitForInput(std::optional<Nanoseconds> deadline, std::vector<Inp
   for (;;) {
     Draw();
     const Nanoseconds now = clock_.Now();
-    std::optional<Nanoseconds> until = deadline;
-    if (const auto turn = NextBlinkTurn(now, needs_)) {
-      until = until ? std::min(*until, *turn) : *turn;
-    }
-    std::optional<std::chrono::milliseconds> timeout;
-    if (until) {
-      timeout =
-          std::chrono::ceil<std::chrono::milliseconds>(std::max(*until - now, Nanoseconds{0}));
-    }
-    if (loop_.Wait(timeout, events).redraw) {
+    if (loop_.Wait(SleepUntilEarlier(now, deadline, NextBlinkTurn(now, needs_)), events).redraw) {
       window_.Refresh(renderer_.dots());
     }
     if (events.size() > before || (deadline && clock_.Now() >= *deadline)) {
