@@ -30,22 +30,35 @@ bool LocaleIsUtf8() {
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
+// A failure for want of descriptors or memory, which the library reports no
+// better than a missing file: it is said as what it is.
+bool OutOfResources(int error) {
+  return error == EMFILE || error == ENFILE || error == ENOMEM;
+}
+
 void UseUtf8Locale() {
   errno = 0;
   std::setlocale(LC_ALL, "");
+  int resources_failed = OutOfResources(errno) ? errno : 0;
   if (LocaleIsUtf8()) {
     return;
   }
   // The box drawing needs UTF-8 output whatever the user's locale says.
   for (const char* locale : {"C.UTF-8", "en_US.UTF-8"}) {
+    errno = 0;
     if (std::setlocale(LC_CTYPE, locale) != nullptr && LocaleIsUtf8()) {
       return;
     }
+    if (OutOfResources(errno)) {
+      resources_failed = errno;
+    }
   }
-  if (errno == EMFILE || errno == ENFILE) {
-    CannotStart(std::string("cannot load a UTF-8 locale: ") + std::strerror(errno));
+  if (resources_failed != 0) {
+    CannotStart(std::string("cannot load a UTF-8 locale: ") + std::strerror(resources_failed));
   }
-  CannotStart("no UTF-8 locale is installed (C.UTF-8 or en_US.UTF-8 is needed)");
+  // Not "none is installed": the C library reports a locale that it could
+  // not map for want of memory the same way.
+  CannotStart("cannot load a UTF-8 locale (C.UTF-8 or en_US.UTF-8 is needed)");
 }
 
 bool Valid(const char* capability) {
@@ -148,7 +161,7 @@ TerminalSession::TerminalSession(SignalWatch& signals) : signals_(signals) {
   errno = 0;
   screen_ = newterm(type.c_str(), stdout, stdin);
   if (screen_ == nullptr) {
-    if (errno == EMFILE || errno == ENFILE) {
+    if (OutOfResources(errno)) {
       CannotStart("the terminal type '" + type + "' cannot be read: " + std::strerror(errno));
     }
     CannotStart("the terminal type '" + type + "' is not known");

@@ -725,5 +725,61 @@ TEST(RealTerminal, SixFileDescriptorsAreEnoughToPlay) {
   EXPECT_TRUE(said.empty() || said.rfind("eight-in-a-row: ", 0) == 0) << said;
 }
 
+// Under a limit on its memory the game either cannot be loaded at all (the
+// loader's status 127), or plays, or says in one line that it ran out: the
+// libraries report a want of memory as a missing terminal type or locale,
+// and the game must not pass that on. The limits are found by bisection,
+// since where they lie depends on the build and the libraries.
+TEST(RealTerminal, TooLittleMemoryIsSaidAsSuch) {
+#ifdef EIR_GAME_SANITIZED
+  GTEST_SKIP() << "the sanitizers reserve address space of their own";
+#endif
+  struct Start {
+    bool plays = false;
+    int status = 0;
+    std::string said;
+  };
+  const auto start_under = [](long kib) {
+    TmuxSession session(80, 25, TmuxSession::Launch::kDirect,
+                        "prlimit --as=" + std::to_string(kib * 1024) + " ");
+    Start start;
+    start.plays = session.WaitFor(
+        [&](const std::vector<std::string>& rows) {
+          return Shows(rows, "В Ы Х О Д") || !session.Stderr().empty();
+        },
+        30);
+    start.plays = start.plays && session.Stderr().empty();
+    if (start.plays) {
+      session.SendKeys({"Down", "Down", "Enter"});
+    }
+    start.status = session.WaitForExit();
+    start.said = session.Stderr();
+    return start;
+  };
+  constexpr long kStepKib = 128;
+  constexpr int kNotLoaded = 127;
+  long not_loaded = 1024;  // KiB; the loader cannot even map the libraries
+  long loaded = 1024 * 1024;
+  ASSERT_EQ(start_under(not_loaded).status, kNotLoaded);
+  ASSERT_TRUE(start_under(loaded).plays);
+  while (loaded - not_loaded > kStepKib) {
+    const long middle = (loaded + not_loaded) / 2;
+    (start_under(middle).status == kNotLoaded ? not_loaded : loaded) = middle;
+  }
+  // From where the game loads up to where it plays.
+  for (long kib = loaded; kib < loaded + 64 * kStepKib; kib += kStepKib) {
+    const Start start = start_under(kib);
+    if (start.plays) {
+      EXPECT_EQ(start.status, 0) << kib << " KiB: " << start.said;
+      return;
+    }
+    EXPECT_EQ(start.status, 2) << kib << " KiB: " << start.said;
+    EXPECT_EQ(std::count(start.said.begin(), start.said.end(), '\n'), 1) << start.said;
+    EXPECT_EQ(start.said.find("is not known"), std::string::npos) << kib << " KiB: " << start.said;
+    EXPECT_EQ(start.said.find("installed"), std::string::npos) << kib << " KiB: " << start.said;
+  }
+  ADD_FAILURE() << "the game did not play with " << loaded + 64 * kStepKib << " KiB";
+}
+
 }  // namespace
 }  // namespace eir::e2e
