@@ -1,8 +1,9 @@
 // The speaker through SDL's file-writing audio driver: what a sound card
 // would have been handed, read back. The file is a pipe, read for as long as
 // the test runs, since the device is opened afresh for each sound and the
-// driver starts its file anew each time. Nothing here depends on how fast
-// or busy the machine is.
+// driver starts its file anew each time. What is checked holds however
+// fast or busy the machine is; the pauses only let the device close, and
+// the reader waits for what the driver wrote last.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,7 +81,14 @@ class DiskDriverPipe {
   DiskDriverPipe(const DiskDriverPipe&) = delete;
   DiskDriverPipe& operator=(const DiskDriverPipe&) = delete;
 
+  // Everything the driver wrote, once the file it wrote last has been read
+  // to its end (at most 10 s after the device closed): the reader may be
+  // behind on a busy machine.
   std::vector<std::int16_t> Samples() {
+    const auto give_up = SteadyClock::now() + std::chrono::seconds(10);
+    while (reading_ && SteadyClock::now() < give_up) {
+      std::this_thread::sleep_for(milliseconds(5));
+    }
     const std::lock_guard lock(mutex_);
     return samples_;
   }
@@ -95,6 +103,7 @@ class DiskDriverPipe {
       if (fd < 0) {
         return;
       }
+      reading_ = true;
       std::int16_t block[4096];
       ssize_t n = 0;
       while ((n = read(fd, block, sizeof block)) > 0) {
@@ -106,6 +115,7 @@ class DiskDriverPipe {
       if (!stop_) {
         ++closings_;
       }
+      reading_ = false;
     }
   }
 
@@ -115,6 +125,7 @@ class DiskDriverPipe {
   std::atomic<int> closings_{0};
   std::atomic<std::size_t> bytes_{0};
   std::atomic<bool> stop_{false};
+  std::atomic<bool> reading_{false};  // a writer has the file open, or had it until now
   std::thread reader_;
 };
 

@@ -93,6 +93,19 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
                                                   : "RT" + std::to_string(signal_number.param);
                          });
 
+// The signals of a crash, sent from outside: the same, through the
+// handler that may not wait for anything. The sanitizers take SIGSEGV,
+// SIGBUS and SIGFPE for their own reports.
+#ifdef EIR_GAME_SANITIZED
+constexpr int kCrashSignals[] = {SIGILL, SIGTRAP, SIGSYS};
+#else
+constexpr int kCrashSignals[] = {SIGILL, SIGTRAP, SIGSYS, SIGSEGV, SIGBUS, SIGFPE};
+#endif
+INSTANTIATE_TEST_SUITE_P(CrashSignals, EndingSignal, ::testing::ValuesIn(kCrashSignals),
+                         [](const ::testing::TestParamInfo<int>& signal_number) {
+                           return std::string(sigabbrev_np(signal_number.param));
+                         });
+
 TEST(Pty, ATerminalThatGoesAwayWithoutAHangupEndsTheGame) {
   PtySession::Options options;
   options.controlling = false;

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -67,6 +66,13 @@ double FrequencyOf(const std::vector<std::int16_t>& samples, std::size_t from, s
   return longest == pieces.end() ? 0 : longest->frequency_hz;
 }
 
+// Whether the recording holds a quarter second of silence after a sound.
+bool EndsInSilence(const std::vector<std::int16_t>& samples) {
+  const auto last_sound = std::find_if(samples.rbegin(), samples.rend(),
+                                       [](std::int16_t sample) { return sample != 0; });
+  return last_sound != samples.rend() && last_sound - samples.rbegin() >= kRate / 4;
+}
+
 // Pieces closer than the shortest pause the game makes (one tick) belong
 // to one sound.
 std::vector<HeardSound> Heard(const std::vector<std::int16_t>& samples) {
@@ -103,38 +109,38 @@ TEST(PulseAudio, TheMenuTheRulesAndTheFarewellSoundWholeAndInOrder) {
   MonitorRecorder recorder(server);
   ASSERT_TRUE(recorder.recording()) << recorder.error();
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect, server.Environment());
-  ASSERT_TRUE(session.WaitFor([](const std::vector<std::string>& rows) {
-    for (const auto& row : rows) {
-      if (row.find("В Ы Х О Д") != std::string::npos) {
-        return true;
-      }
-    }
-    return false;
-  }));
   const auto shows = [](const std::string& text) {
     return [text](const std::vector<std::string>& rows) {
-      for (const auto& row : rows) {
-        if (row.find(text) != std::string::npos) {
-          return true;
-        }
-      }
-      return false;
+      return std::any_of(rows.begin(), rows.end(), [&text](const std::string& row) {
+        return row.find(text) != std::string::npos;
+      });
     };
   };
+  ASSERT_TRUE(session.WaitFor(shows("В Ы Х О Д")));
+  // Each key waits until the one before has shown what it did, and then
+  // until its sound is over, so that two sounds never join, however late
+  // the game reads its keys.
   SleepSeconds(0.5);
   session.SendKeys({"Down"});  // item 2, a menu move
-  SleepSeconds(0.4);
+  ASSERT_TRUE(session.WaitFor(shows("◄ ♦ ► И Н Ф О Р М А Ц И Я")));
+  SleepSeconds(0.3);
   session.SendKeys({"Enter"});  // the rules
   ASSERT_TRUE(session.WaitFor(shows("С д е л а н о"), 30));
-  SleepSeconds(0.5);
-  session.SendKeys({"x"});  // back to the menu, item 2 still chosen
-  SleepSeconds(0.5);
+  // Back to the menu, item 2 still chosen: a key typed while the last
+  // line's tone still sounds does not end the rules, and x is ignored.
+  ASSERT_TRUE(session.SendKeyUntilShown("x", "В Ы Х О Д"));
+  SleepSeconds(0.3);
   session.SendKeys({"Down"});  // item 3, a menu move
-  SleepSeconds(0.4);
+  ASSERT_TRUE(session.WaitFor(shows("◄ ♦ ► В Ы Х О Д")));
+  SleepSeconds(0.3);
   session.SendKeys({"Enter"});  // the farewell
   EXPECT_EQ(session.WaitForExit(), 0);
   EXPECT_EQ(session.Stderr(), "");  // the sound worked: nothing to say
-  SleepSeconds(0.3);
+  // The server plays what the game handed it a little after the game has
+  // ended, and a busy machine records it later still.
+  for (int i = 0; i < 500 && !EndsInSilence(recorder.Samples()); ++i) {
+    SleepSeconds(0.02);
+  }
   const std::vector<std::int16_t> samples = recorder.Stop();
 
   const std::vector<HeardSound> heard = Heard(samples);

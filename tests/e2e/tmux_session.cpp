@@ -3,6 +3,7 @@
 #include "text/cp866.h"
 
 #include <unistd.h>
+#include <algorithm>
 
 #include <array>
 #include <chrono>
@@ -227,6 +228,22 @@ TerminalScreen TmuxSession::Capture() {
     screen.push_back(row);
   }
   return screen;
+}
+
+bool TmuxSession::SendKeyUntilShown(const std::string& key, const std::string& text,
+                                    double seconds) {
+  const auto shown = [&text](const std::vector<std::string>& rows) {
+    return std::any_of(rows.begin(), rows.end(), [&text](const std::string& row) {
+      return row.find(text) != std::string::npos;
+    });
+  };
+  for (double waited = 0; waited < seconds; waited += 0.5) {
+    SendKeys({key});
+    if (WaitFor(shown, 0.5)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 int TmuxSession::GamePid() {

@@ -44,6 +44,11 @@ class TmuxSession {
   void KillServer();
   // Literal text, byte for byte.
   void SendText(const std::string& text);
+  // Sends `key` again and again until a row shows `text`, at most `seconds`:
+  // for the end of a wait that a key typed too early does not end (the
+  // rules' last line shows while their last tone still sounds), on however
+  // slow a machine. The key must be one that changes nothing after that.
+  bool SendKeyUntilShown(const std::string& key, const std::string& text, double seconds = 30);
 
   // The rows of the pane as UTF-8, trailing blanks kept.
   std::vector<std::string> Text();

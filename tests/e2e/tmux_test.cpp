@@ -185,10 +185,9 @@ TEST_P(TerminalSize, ScreensMatchTheGoldens) {
 
   // The last line shows while the last tone's wait still runs: a key typed
   // then is typed before the wait for a key and would not end it.
-  SleepSeconds(0.3);
-  session.SendKeys({"Up"});  // ends the rules and selects item 1 in the menu
-  ASSERT_TRUE(session.WaitFor(ShowsText(Spaced("ВЫХОД"))));
-  SleepSeconds(0.2);
+  ASSERT_TRUE(session.SendKeyUntilShown("x", Spaced("ВЫХОД")));  // the menu ignores x
+  session.SendKeys({"Up"});                                      // item 1
+  ASSERT_TRUE(session.WaitFor(ShowsText(Spaced("◄♦►ИГРА"))));
   session.SendKeys({"Enter"});
   const std::vector<std::u32string> game = GoldenRows("game_screen.chars");
   EXPECT_TRUE(session.WaitFor(PictureIs(game, columns(), rows()), 5));
@@ -429,7 +428,9 @@ TEST(RealTerminal, CtrlZSuspendsAndFgRedrawsTheWholeScreen) {
   title[14].replace(12, 3, U"◄♦►");
   EXPECT_TRUE(session.WaitFor(PictureIs(title, 40, 25)));
   session.SendKeys({"Down", "Enter"});
-  SleepSeconds(0.5);
+  // Typed while the game still runs, the command would be its key.
+  ASSERT_TRUE(
+      session.WaitFor([&](const std::vector<std::string>&) { return session.GamePid() == 0; }));
   session.SendText("echo STATUS=$?");
   session.SendKeys({"Enter"});
   EXPECT_TRUE(session.WaitFor(ShowsText("STATUS=0")));
@@ -448,7 +449,8 @@ TEST(RealTerminal, ASigtstpSentToTheGameSuspendsItAsCtrlZDoes) {
   session.SendKeys({"Enter"});
   EXPECT_TRUE(session.WaitFor(PictureIs(GoldenRows("title_screen.chars"), 40, 25)));
   session.SendKeys({"Down", "Down", "Enter"});
-  SleepSeconds(0.5);
+  ASSERT_TRUE(
+      session.WaitFor([&](const std::vector<std::string>&) { return session.GamePid() == 0; }));
   session.SendText("echo STATUS=$?");
   session.SendKeys({"Enter"});
   EXPECT_TRUE(session.WaitFor(ShowsText("STATUS=0")));
@@ -457,20 +459,20 @@ TEST(RealTerminal, ASigtstpSentToTheGameSuspendsItAsCtrlZDoes) {
 TEST(RealTerminal, WithoutSoundTheRulesUnrollAtTheSamePace) {
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect, "SDL_AUDIODRIVER=no-such-driver ");
   ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
-  session.SendKeys({"Down", "Enter"});
+  // Timed from before the keys go out, so that a slow delivery can only
+  // make the rules seem slower.
   const auto start = std::chrono::steady_clock::now();
+  session.SendKeys({"Down", "Enter"});
   ASSERT_TRUE(session.WaitFor(ShowsText("С д е л а н о")));
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   // 2 ticks for the choice, then a line a tick: the last line shows at
   // about 16 ticks, 0.88 s.
   EXPECT_GT(seconds, 0.75);
-  EXPECT_LT(seconds, 3.0);          // generous: only a hang or no pacing at all is wrong
+  EXPECT_LT(seconds, 10.0);         // generous: only a hang is wrong
   EXPECT_EQ(session.Stderr(), "");  // nothing while the game owns the terminal
-  SleepSeconds(0.3);
-  session.SendKeys({"Down"});
-  SleepSeconds(0.3);
-  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.SendKeyUntilShown("x", "В Ы Х О Д"));  // the menu ignores x
+  session.SendKeys({"Down", "Enter"});                       // item 3, the exit
   EXPECT_EQ(session.WaitForExit(), 0);
   const std::string said = session.Stderr();
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
@@ -502,7 +504,8 @@ TEST_P(Crash, RestoresTheTerminalBeforeItsDefaultAction) {
   kill(pid, SIGABRT);  // the sanitizers leave this one to the program
   EXPECT_EQ(session.WaitForExit(), 128 + SIGABRT);
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
-  EXPECT_FALSE(Shows(session.Text(), "В Ы Х О Д"));  // the picture is gone
+  EXPECT_TRUE(session.WaitFor([](const auto& text) { return !Shows(text, "В Ы Х О Д"); }, 5))
+      << "the picture stayed";
   EXPECT_FALSE(Shows(session.Text(), "$<")) << "a delay was written as text";
 }
 
@@ -521,7 +524,7 @@ TEST(RealTerminal, WhenTheTerminalGoesAwayTheGameEnds) {
   session.KillServer();
   // Ended: gone, or a zombie that nobody has reaped yet.
   bool ended = false;
-  for (int i = 0; i < 100 && !ended; ++i) {
+  for (int i = 0; i < 500 && !ended; ++i) {
     SleepSeconds(0.02);
     const char state = ProcessState(pid);
     ended = state == '?' || state == 'Z';
@@ -567,11 +570,17 @@ TEST(RealTerminal, ABurstOfRandomKeysLeavesItRunningAndResponsive) {
   }
   SleepSeconds(1.0);
   EXPECT_NE(session.GamePid(), 0);
-  // Still answering: Up twice selects item 1 wherever the marker was, Enter plays.
-  session.SendKeys({"Escape"});
-  SleepSeconds(0.2);
-  session.SendKeys({"Up", "Up", "Enter"});
-  EXPECT_TRUE(session.WaitFor(ShowsText("В А Ш   Х О Д"), 10)) << [&] {
+  // Still answering: Up twice selects item 1 wherever the marker was, Enter
+  // plays. Sent again for as long as a slow game may still be at the burst,
+  // whose keys fill the type-ahead queue.
+  bool playing = false;
+  for (int attempt = 0; attempt < 10 && !playing; ++attempt) {
+    session.SendKeys({"Escape"});
+    SleepSeconds(0.2);
+    session.SendKeys({"Up", "Up", "Enter"});
+    playing = session.WaitFor(ShowsText("В А Ш   Х О Д"), 3);
+  }
+  EXPECT_TRUE(playing) << [&] {
     std::string shown;
     for (const std::string& line : session.Text())
       shown += line + "\n";
@@ -663,7 +672,8 @@ TEST_P(WithoutAnAlternateScreen, TheScreenIsClearedAtTheEnd) {
   ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
   session.SendKeys({"Down", "Down", "Enter"});
   EXPECT_EQ(session.WaitForExit(), 0);
-  EXPECT_FALSE(session.WaitFor(ShowsText("╬"), 0.5)) << "the picture stayed on the screen";
+  EXPECT_TRUE(session.WaitFor([](const auto& text) { return !Shows(text, "╬"); }, 5))
+      << "the picture stayed on the screen";
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
 }
 

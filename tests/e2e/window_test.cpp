@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/palette.h"
 #include "console/screen.h"
@@ -333,6 +334,11 @@ TEST_P(WindowSound, WhateverTheSoundDeviceStandardErrorGetsOneShortLineAtMost) {
   ASSERT_EQ(session.WaitForExit(), 0) << session.Stderr();
   const std::string errors = session.Stderr();
   EXPECT_LE(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  // ALSA may find a card where the test runs; a driver that does not exist
+  // never opens, and that is said.
+  if (std::string_view(GetParam()) != "alsa") {
+    EXPECT_FALSE(errors.empty()) << "a silent game without its line";
+  }
   if (!errors.empty()) {
     EXPECT_EQ(errors.rfind("eight-in-a-row-window: no sound", 0), 0U) << errors;
     EXPECT_LE(errors.size(), 81U) << errors;  // with its line end
