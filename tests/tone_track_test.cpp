@@ -25,9 +25,6 @@ double Length(const testing::Sound& sound) {
   return static_cast<double>(sound.end - sound.start);
 }
 
-// Lengths are read at half the level, which the fades reach within a sample
-// of the tone's ends: 2 samples of 2637 is as exact as it gets.
-
 // A device that renders a block every 5 ms of the console's clock, as a
 // sound card plays: the track's samples are what it would have played.
 class FakeDevice {

@@ -7,9 +7,7 @@
 #include <fstream>
 #include <map>
 #include <random>
-#include <sstream>
 
-#include "console/screen.h"
 #include "console/terminal/colours.h"
 #include "tmux_session.h"
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -423,6 +424,7 @@ TEST(WindowStart, WithoutADisplayItSaysSoInOneLineAndEndsWithStatus2) {
     }
     return read;
   }();
+  std::filesystem::remove_all(std::filesystem::path(errors).parent_path());
   ASSERT_EQ(lines.size(), 1U);
   EXPECT_EQ(lines[0].rfind("eight-in-a-row-window: ", 0), 0U) << lines[0];
 }

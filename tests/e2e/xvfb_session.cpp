@@ -1,6 +1,5 @@
 #include "xvfb_session.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -9,7 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -96,6 +95,8 @@ XvfbSession::~XvfbSession() {
   if (connection_ != nullptr) {
     XCloseDisplay(connection_);
   }
+  std::error_code ignored;
+  std::filesystem::remove_all(std::filesystem::path(stderr_path_).parent_path(), ignored);
 }
 
 unsigned long XvfbSession::FindWindow() {

@@ -49,8 +49,4 @@ inline std::vector<Sound> FindSounds(const std::vector<std::int16_t>& samples, i
   return sounds;
 }
 
-inline double Milliseconds(std::size_t samples, int sample_rate) {
-  return 1000.0 * static_cast<double>(samples) / sample_rate;
-}
-
 }  // namespace eir::testing
