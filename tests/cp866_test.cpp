@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace eir {
 namespace {
@@ -52,6 +53,32 @@ TEST(Cp866, LiteralsAreConvertedAtCompileTime) {
   constexpr auto kMarker = "◄♦►"_cp866;
   static_assert(kMarker.view() == "\x11\x04\x10");
   EXPECT_EQ(Cp866ToUtf8(kText), " МАТ Х-ку ! ");
+}
+
+// Text typed into the window comes as UTF-8 that nobody checked: every
+// malformed byte is passed over alone, and never takes a good character
+// after it along.
+TEST(Utf8, EachCharacterIsReadAndMalformedBytesArePassedOver) {
+  const struct {
+    std::string_view utf8;
+    std::u32string glyphs;
+  } cases[] = {
+      {"Ab", U"Ab"},
+      {"Ж╬", U"Ж╬"},                  // two and three bytes
+      {"\xF0\x9F\x99\x82", U"🙂"},  // four
+      {"\x80"
+       "A",
+       U"\uFFFDA"},  // a continuation byte alone
+      {"\xD0"
+       "A",
+       U"\uFFFDA"},             // a lead byte whose sequence is broken off
+      {"\xE2\x95", U"\uFFFD"},  // cut off at the end
+      {"\xF8\x88\x80\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},  // no such lead
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DecodeUtf8(c.utf8), c.glyphs) << c.utf8;
+  }
+  static_assert(DecodeFirstGlyph("Ж").glyph == U'Ж' && DecodeFirstGlyph("Ж").length == 2);
 }
 
 }  // namespace

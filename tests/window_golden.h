@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,30 +16,6 @@
 #include "text/cp866.h"
 
 namespace eir::testing {
-
-inline std::u32string DecodeUtf8(const std::string& text) {
-  std::u32string decoded;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    char32_t glyph = length == 1 ? lead : lead & (0x7FU >> length);
-    for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
-      glyph = (glyph << 6U) | (static_cast<unsigned char>(text[i + k]) & 0x3FU);
-    }
-    decoded += glyph;
-    i += length;
-  }
-  return decoded;
-}
-
-inline std::vector<std::string> GoldenLines(const std::string& name) {
-  std::ifstream file(std::string(EIR_GOLDEN_DIR) + "/" + name);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(file, line);) {
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 inline Attribute AttributeOfLetter(char letter) {
   for (const auto& [value, legend_letter] : GoldenLegend()) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/utf8.h"
+
 namespace eir {
 
 // The glyph that the text screen shows for each code, codes below 32 and
@@ -55,9 +57,6 @@ constexpr std::optional<std::uint8_t> Cp866CodeOf(char32_t glyph) {
   return std::nullopt;
 }
 
-// Appends the UTF-8 form of a code point.
-void AppendUtf8(std::string& out, char32_t glyph);
-
 // The UTF-8 form of a code page 866 text, as the screen shows it.
 std::string Cp866ToUtf8(std::string_view cp866);
 
@@ -84,35 +83,14 @@ struct Utf8Literal {
 // Calls `emit` with each code point of the literal.
 template <std::size_t N, typename Emit>
 consteval void DecodeUtf8(const Utf8Literal<N>& text, Emit emit) {
-  std::size_t i = 0;
-  while (i < Utf8Literal<N>::kByteCount) {
-    const auto lead = static_cast<unsigned char>(text.bytes[i]);
-    std::size_t length = 1;
-    char32_t glyph = lead;
-    if (lead >= 0xF0) {
-      length = 4;
-      glyph = lead & 0x07U;
-    } else if (lead >= 0xE0) {
-      length = 3;
-      glyph = lead & 0x0FU;
-    } else if (lead >= 0xC0) {
-      length = 2;
-      glyph = lead & 0x1FU;
-    } else if (lead >= 0x80) {
+  std::string_view rest(text.bytes.data(), Utf8Literal<N>::kByteCount);
+  while (!rest.empty()) {
+    const FirstGlyph first = DecodeFirstGlyph(rest);
+    if (!first.glyph) {
       MalformedUtf8();
     }
-    if (i + length > Utf8Literal<N>::kByteCount) {
-      MalformedUtf8();
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text.bytes[i + k]);
-      if ((next & 0xC0U) != 0x80U) {
-        MalformedUtf8();
-      }
-      glyph = (glyph << 6U) | (next & 0x3FU);
-    }
-    emit(glyph);
-    i += length;
+    emit(*first.glyph);
+    rest.remove_prefix(first.length);
   }
 }
 

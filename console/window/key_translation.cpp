@@ -118,41 +118,6 @@ std::optional<int> FunctionScanCode(SDL_Scancode scancode, bool shift, bool ctrl
   return std::nullopt;
 }
 
-// Appends the code point at the start of `utf8` to `glyph` and gives the
-// number of bytes it took; a malformed byte is taken alone as nothing.
-std::size_t DecodeOne(std::string_view utf8, std::optional<char32_t>& glyph) {
-  const auto lead = static_cast<unsigned char>(utf8[0]);
-  std::size_t length = 1;
-  char32_t value = lead;
-  if (lead >= 0xF0 && lead < 0xF8) {
-    length = 4;
-    value = lead & 0x07U;
-  } else if (lead >= 0xE0) {
-    length = 3;
-    value = lead & 0x0FU;
-  } else if (lead >= 0xC0) {
-    length = 2;
-    value = lead & 0x1FU;
-  } else if (lead >= 0x80) {
-    glyph.reset();
-    return 1;
-  }
-  if (length > utf8.size()) {
-    glyph.reset();
-    return utf8.size();
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(utf8[i]);
-    if ((next & 0xC0U) != 0x80U) {
-      glyph.reset();
-      return i;
-    }
-    value = (value << 6U) | (next & 0x3FU);
-  }
-  glyph = value;
-  return length;
-}
-
 }  // namespace
 
 WindowAction KeyTranslator::KeyDown(const SDL_KeyboardEvent& key, std::vector<InputEvent>& events) {
@@ -210,12 +175,12 @@ void KeyTranslator::TextInput(std::string_view utf8, std::vector<InputEvent>& ev
     return;
   }
   while (!utf8.empty()) {
-    std::optional<char32_t> glyph;
-    utf8.remove_prefix(DecodeOne(utf8, glyph));
-    if (!glyph) {
+    const FirstGlyph first = DecodeFirstGlyph(utf8);
+    utf8.remove_prefix(first.length);
+    if (!first.glyph) {
       continue;
     }
-    const std::optional<std::uint8_t> code = Cp866CodeOf(*glyph);
+    const std::optional<std::uint8_t> code = Cp866CodeOf(*first.glyph);
     // Codes below 32 and 127 are control keys, not characters one types.
     if (code && *code >= 32 && *code != 127) {
       events.push_back(Key(std::string(1, static_cast<char>(*code))));

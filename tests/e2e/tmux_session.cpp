@@ -40,24 +40,6 @@ void SleepSeconds(double seconds) {
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
-std::u32string Utf32(const std::string& utf8) {
-  std::u32string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t glyph = length == 1   ? lead
-                     : length == 2 ? lead & 0x1FU
-                     : length == 3 ? lead & 0x0FU
-                                   : lead & 0x07U;
-    for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k) {
-      glyph = (glyph << 6U) | (static_cast<unsigned char>(utf8[i + k]) & 0x3FU);
-    }
-    out += glyph;
-    i += length;
-  }
-  return out;
-}
-
 std::string Utf8(const std::u32string& text) {
   std::string out;
   for (const char32_t glyph : text) {
@@ -200,7 +182,7 @@ TerminalScreen TmuxSession::Capture() {
   int background = -1;
   while (std::getline(lines, line)) {
     std::vector<TerminalCell> row;
-    const std::u32string text = Utf32(line);
+    const std::u32string text = DecodeUtf8(line);
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (text[i] == U'\x1b' && i + 1 < text.size() && text[i + 1] == U'[') {
         std::vector<int> parameters;

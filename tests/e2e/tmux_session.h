@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "text/utf8.h"
+
 namespace eir::e2e {
 
 // What the screen shows: one entry per terminal cell.
@@ -77,7 +79,6 @@ class TmuxSession {
 // Runs a command and gives its standard output.
 std::string Shell(const std::string& command);
 void SleepSeconds(double seconds);
-std::u32string Utf32(const std::string& utf8);
 std::string Utf8(const std::u32string& text);
 // A process's state letter (R, S, T stopped, Z ended but not yet reaped),
 // '?' when there is no such process.

@@ -9,17 +9,16 @@
 #include <random>
 
 #include "console/terminal/colours.h"
+#include "support/screen_test_support.h"
 #include "tmux_session.h"
 
 namespace eir::e2e {
 namespace {
 
 std::vector<std::u32string> GoldenRows(const std::string& name) {
-  std::ifstream file(std::string(EIR_GOLDEN_DIR) + "/" + name);
   std::vector<std::u32string> rows;
-  std::string line;
-  while (std::getline(file, line)) {
-    rows.push_back(Utf32(line));
+  for (const std::string& line : testing::GoldenLines(name)) {
+    rows.push_back(DecodeUtf8(line));
   }
   return rows;
 }
@@ -34,7 +33,7 @@ std::vector<std::u32string> Picture(const std::vector<std::string>& text, int co
   std::vector<std::u32string> picture;
   for (int row = 0; row < rows_shown; ++row) {
     const std::u32string line = static_cast<std::size_t>(top + row) < text.size()
-                                    ? Utf32(text[static_cast<std::size_t>(top + row)])
+                                    ? DecodeUtf8(text[static_cast<std::size_t>(top + row)])
                                     : U"";
     std::u32string cells;
     for (int column = 0; column < 40; ++column) {
@@ -110,14 +109,14 @@ std::pair<int, int> ExpectedColours(char letter, Palette palette = Palette::k256
 
 void ExpectColoursMatch(TmuxSession& session, const std::string& golden, int columns, int rows,
                         Palette palette = Palette::k256) {
-  std::ifstream file(std::string(EIR_GOLDEN_DIR) + "/" + golden);
+  const std::vector<std::string> lines = testing::GoldenLines(golden);
   const TerminalScreen screen = session.Capture();
   const int width = columns >= 80 ? 2 : 1;
   const int left = (columns - width * 40) / 2;
   const int top = (rows - 25) / 2;
-  std::string line;
   int mismatches = 0;
-  for (int row = 0; std::getline(file, line) && row < 24; ++row) {
+  for (int row = 0; row < static_cast<int>(lines.size()) && row < 24; ++row) {
+    const std::string& line = lines[static_cast<std::size_t>(row)];
     for (int column = 0; column < 40; ++column) {
       const auto expected = ExpectedColours(line[static_cast<std::size_t>(column)], palette);
       for (int half = 0; half < width; ++half) {
@@ -154,7 +153,7 @@ class TerminalSize : public ::testing::TestWithParam<std::pair<int, int>> {
       return text;
     }
     std::u32string spaced;
-    for (const char32_t glyph : Utf32(text)) {
+    for (const char32_t glyph : DecodeUtf8(text)) {
       if (!spaced.empty())
         spaced += U' ';
       spaced += glyph;

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "support/screen_dump.h"
@@ -24,6 +25,16 @@ inline const std::map<std::uint8_t, char>& GoldenLegend() {
       {Attribute::Of(15, 0).value, 'm'}, {Attribute::Of(7, 0).value, '.'},
   };
   return legend;
+}
+
+// The lines of a golden file.
+inline std::vector<std::string> GoldenLines(const std::string& name) {
+  std::ifstream file(std::string(EIR_GOLDEN_DIR) + "/" + name);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) {
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 inline std::string Golden(const std::string& name) {
