@@ -20,7 +20,7 @@ void StartAGame(PtySession& game) {
   ASSERT_TRUE(game.ReadUntil(kTitle));
   game.Type("\r");
   ASSERT_TRUE(game.ReadUntil(kYourMove));
-  game.ReadUntilQuiet(0.3);
+  game.ReadUntilQuiet(1.0);  // the rest of the screen, however slowly it comes
   game.Take();
 }
 
@@ -28,8 +28,9 @@ TEST(Pty, AResizeIsDrawnOnceAndTheNextKeyOnlyMovesTheCursor) {
   PtySession game({});
   StartAGame(game);
   game.Resize(90, 30);
-  game.ReadUntilQuiet(0.5);
-  EXPECT_NE(game.Take().find(kYourMove), std::string::npos) << "the resize was not drawn";
+  EXPECT_TRUE(game.ReadUntil(kYourMove)) << "the resize was not drawn";
+  game.ReadUntilQuiet(1.0);
+  game.Take();
   game.Type(kDown);
   game.ReadUntilQuiet(0.5);
   const std::string after = game.Take();
@@ -171,7 +172,7 @@ TEST(Pty, WaitingTheGameWakesOnlyForTheBlinkingMarker) {
 
   game.Type("\r");
   ASSERT_TRUE(game.ReadUntil(kYourMove));
-  game.ReadUntilQuiet(0.3);
+  game.ReadUntilQuiet(1.0);
   game.Take();
   before = game.WakeUps();
   game.ReadUntilQuiet(1.5, 1.5);
