@@ -8,7 +8,7 @@
 namespace eir {
 namespace {
 
-void Require(bool condition, const char* message, const std::source_location& where) {
+void Require(bool condition, const char* message, const FaultLocation& where) {
   if (!condition) {
     throw Fault(message, where);
   }

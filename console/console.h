@@ -7,12 +7,12 @@
 #include <deque>
 #include <optional>
 #include <random>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/clock.h"
+#include "console/fault_location.h"
 #include "console/input.h"
 #include "console/io.h"
 #include "console/keys.h"
@@ -35,7 +35,7 @@ inline constexpr std::size_t kTypeAheadKeys = 15;
 
 class Console {
  public:
-  using Where = std::source_location;
+  using Where = FaultLocation;
 
   // Built from its parts: the screen and keyboard, the speaker, the clock.
   Console(Io& io, Speaker& speaker, Clock& clock);
@@ -44,22 +44,22 @@ class Console {
   // cursor at (1, 1), unless the display is in that mode already.
   void SetTextMode();
   // Foreground 0..31 (16 + n is colour n blinking), background 0..7.
-  void SetColor(int foreground, int background, Where where = Where::current());
-  void Locate(int row, int column, Where where = Where::current());
+  void SetColor(int foreground, int background, Where where = Where::Here());
+  void Locate(int row, int column, Where where = Where::Here());
   // Also sets the cursor's visibility (0 or 1) and its shape in scan lines.
   void Locate(int row, int column, int visible, int start_line, int stop_line,
-              Where where = Where::current());
+              Where where = Where::Here());
   void Write(std::string_view text);
   void WriteLine(std::string_view text = {});
   void WriteNumber(std::int16_t number);
-  void PokeChar(int row, int column, std::uint8_t code, Where where = Where::current());
+  void PokeChar(int row, int column, std::uint8_t code, Where where = Where::Here());
 
   // The next queued key, or "" at once if there is none.
   std::string ReadKey();
   // Waits for the next key press; the pressed key stays queued.
   void WaitKey();
   // Waits for the previous tone to end, starts this one and returns.
-  void Tone(int frequency_hz, int duration_ticks, Where where = Where::current());
+  void Tone(int frequency_hz, int duration_ticks, Where where = Where::Here());
 
   double ClockSeconds();
   void Randomize(double seed);

@@ -3,9 +3,10 @@
 // resource on the way is released and the display restored; nothing calls
 // std::exit.
 
-#include <source_location>
 #include <stdexcept>
 #include <string>
+
+#include "console/fault_location.h"
 
 namespace eir {
 
@@ -20,13 +21,12 @@ struct BreakRequested {};
 // A fault of the program itself, with where it occurred.
 class Fault : public std::runtime_error {
  public:
-  explicit Fault(const std::string& message,
-                 std::source_location where = std::source_location::current())
+  explicit Fault(const std::string& message, FaultLocation where = FaultLocation::Here())
       : std::runtime_error(message), where_(where) {}
-  const std::source_location& where() const { return where_; }
+  const FaultLocation& where() const { return where_; }
 
  private:
-  std::source_location where_;
+  FaultLocation where_;
 };
 
 }  // namespace eir

@@ -18,10 +18,10 @@ void StopWithMessage(Console& console, const std::string& message) {
 }
 
 std::string Describe(const Fault& fault) {
-  const std::string_view path = fault.where().file_name();
+  const std::string_view path = fault.where().file;
   const std::string_view file = path.substr(path.find_last_of('/') + 1);
   return std::string("Runtime error: ") + fault.what() + " at " + std::string(file) + ":" +
-         std::to_string(fault.where().line());
+         std::to_string(fault.where().line);
 }
 
 }  // namespace
