@@ -106,20 +106,6 @@ TEST(Presenter, ATooSmallTerminalShowsTheNoticeOnce) {
   EXPECT_TRUE(Diff(Showing(Screen{}, small), changed, true, small).Empty());
 }
 
-// Only a blinking cell that the terminal shows makes the blink worth a
-// wake-up.
-TEST(Presenter, OnlyAShownBlinkingCellBlinks) {
-  Screen screen;
-  EXPECT_FALSE(ShowsBlinkingCell(screen, LayoutFor(80, 25)));
-  screen.at(25, 40) = Cell{'x', kBlinkingYellow};
-  EXPECT_TRUE(ShowsBlinkingCell(screen, LayoutFor(80, 25)));
-  EXPECT_FALSE(ShowsBlinkingCell(screen, LayoutFor(80, 24)));  // row 25 is not shown
-  EXPECT_FALSE(ShowsBlinkingCell(screen, LayoutFor(30, 20)));  // nor is anything
-  screen.at(25, 40) = Cell{'x', Attribute::Of(14, 1)};
-  screen.at(1, 1) = Cell{'y', kBlinkingYellow};
-  EXPECT_TRUE(ShowsBlinkingCell(screen, LayoutFor(40, 24)));
-}
-
 // A paint reused for the next one holds nothing of the last.
 TEST(Presenter, APaintReusedGivesWhatAFreshOneGives) {
   const TerminalLayout layout = LayoutFor(80, 25);

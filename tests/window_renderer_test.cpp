@@ -3,7 +3,6 @@
 #include <chrono>
 #include <vector>
 
-#include "console/window/blink.h"
 #include "console/window/embedded_font.h"
 #include "console/window/font.h"
 #include "console/window/text_renderer.h"
@@ -73,85 +72,6 @@ TEST(WindowFont, OnlyA256GlyphPsf1FontOf16LinesIsTaken) {
   file.pop_back();
   EXPECT_FALSE(Font::FromPsf1(file).has_value()) << "cut short";
   EXPECT_FALSE(Font::FromPsf1({}).has_value());
-}
-
-// Frame n of the 70 Hz display begins at n / 70 s.
-Nanoseconds Frame(double n) {
-  return std::chrono::duration_cast<Nanoseconds>(std::chrono::duration<double>(n / 70.0));
-}
-
-TEST(WindowBlink, PhasesFollowTheFrameCount) {
-  const struct {
-    double frame;
-    bool text_shown;
-    bool cursor_shown;
-  } cases[] = {
-      {0, true, true},      {7.99, true, true},     {8.01, true, false},    {15.99, true, false},
-      {16.01, false, true}, {23.99, false, true},   {24.01, false, false},  {31.99, false, false},
-      {32.01, true, true},  {1000.01, true, false}, {1008.01, false, true},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(BlinkPhasesAt(Frame(c.frame)), (BlinkPhases{c.text_shown, c.cursor_shown}))
-        << "frame " << c.frame;
-  }
-  // About 229 ms each way for the characters, 114 ms for the cursor.
-  EXPECT_TRUE(BlinkPhasesAt(milliseconds(228)).text_shown);
-  EXPECT_FALSE(BlinkPhasesAt(milliseconds(229)).text_shown);
-  EXPECT_TRUE(BlinkPhasesAt(milliseconds(114)).cursor_shown);
-  EXPECT_FALSE(BlinkPhasesAt(milliseconds(115)).cursor_shown);
-}
-
-TEST(WindowBlink, TheNextTurnIsTheFirstChangeOfANeededPhase) {
-  EXPECT_FALSE(NextBlinkTurn(milliseconds(5), {}).has_value());
-  const struct {
-    double frame;
-    BlinkNeeds needs;
-    double next_turn_frame;
-  } cases[] = {
-      {0, {true, false}, 16},   {3, {true, false}, 16},     {16.001, {true, false}, 32},
-      {0, {false, true}, 8},    {8.001, {false, true}, 16}, {9, {true, true}, 16},
-      {31.5, {true, true}, 32}, {100, {true, false}, 112},
-  };
-  for (const auto& c : cases) {
-    const Nanoseconds now = Frame(c.frame);
-    const Nanoseconds turn = NextBlinkTurn(now, c.needs).value();
-    EXPECT_GT(turn, now) << "frame " << c.frame;
-    EXPECT_LE(turn - Frame(c.next_turn_frame), Nanoseconds{1}) << "frame " << c.frame;
-    EXPECT_GE(turn - Frame(c.next_turn_frame), Nanoseconds{-1}) << "frame " << c.frame;
-    // The needed phase turns there and not before.
-    const auto needed = [&c](Nanoseconds at) {
-      const BlinkPhases phases = BlinkPhasesAt(at);
-      return c.needs.cursor ? phases.cursor_shown : phases.text_shown;
-    };
-    EXPECT_EQ(needed(now), needed(turn - Nanoseconds{1})) << "frame " << c.frame;
-    EXPECT_NE(needed(turn - Nanoseconds{1}), needed(turn)) << "frame " << c.frame;
-  }
-}
-
-TEST(WindowCursor, ShapesCoverTheScanLinesSetByLocate) {
-  const struct {
-    bool visible;
-    int start;
-    int stop;
-    std::optional<CursorLines> lines;
-  } cases[] = {
-      {false, 0, 31, std::nullopt},
-      {true, 0, 31, CursorLines{0, 15}},  // the game's block cursor
-      {true, 0, 15, CursorLines{0, 15}},
-      {true, 6, 7, CursorLines{6, 7}},
-      {true, 14, 15, CursorLines{14, 15}},
-      {true, 0, 0, CursorLines{0, 0}},
-      {true, 15, 31, CursorLines{15, 15}},
-      {true, 16, 31, std::nullopt},  // starts below the cell
-      {true, 7, 6, std::nullopt},    // start after stop: the adapter draws none
-  };
-  for (const auto& c : cases) {
-    Cursor cursor;
-    cursor.visible = c.visible;
-    cursor.start_line = c.start;
-    cursor.stop_line = c.stop;
-    EXPECT_EQ(CursorLinesOf(cursor), c.lines) << c.visible << " " << c.start << ".." << c.stop;
-  }
 }
 
 class WindowRenderer : public ::testing::Test {
@@ -263,18 +183,6 @@ TEST_F(WindowRenderer, ACursorJustPastTheEdgeShowsOnTheLastCell) {
   renderer.Draw(screen, both_shown);
   EXPECT_EQ(Dot(7, 40, 17, 15), 7);
   EXPECT_EQ(Dot(7, 39, 17, 15), 0);
-}
-
-TEST(WindowBlinkNeeds, FollowTheBlinkingCellsAndTheCursor) {
-  Screen screen;
-  EXPECT_FALSE(BlinkNeedsOf(screen).text);
-  EXPECT_FALSE(BlinkNeedsOf(screen).cursor);
-  screen.at(25, 40).attribute = Attribute::Of(16 + 7, 0);
-  EXPECT_TRUE(BlinkNeedsOf(screen).text);
-  screen.cursor = Cursor{1, 1, true, 0, 31};
-  EXPECT_TRUE(BlinkNeedsOf(screen).cursor);
-  screen.cursor.start_line = 20;  // below the cell: nothing to blink
-  EXPECT_FALSE(BlinkNeedsOf(screen).cursor);
 }
 
 // Every cell of the hand-written golden screens, dot by dot, against the

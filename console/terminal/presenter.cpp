@@ -1,9 +1,10 @@
 #include "console/terminal/presenter.h"
 
-#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
+#include "console/blink.h"
+#include "console/cursor_shape.h"
 #include "text/cp866.h"
 
 namespace eir {
@@ -14,9 +15,8 @@ PaintCursor CursorOf(const Screen& screen, const TerminalLayout& layout) {
   if (!layout.fits || !cursor.visible || cursor.row > layout.rows_shown) {
     return {};
   }
-  // Column 41 waits past the edge; the terminal shows it on the last cell.
-  const int column = std::min(cursor.column, kScreenColumns);
-  return {true, layout.top + cursor.row - 1, layout.left + (column - 1) * layout.cell_width};
+  return {true, layout.top + cursor.row - 1,
+          layout.left + (ShownColumn(cursor) - 1) * layout.cell_width};
 }
 
 // The code page's non-breaking blank has no glyph of its own on screen.
@@ -36,16 +36,6 @@ void AddCell(Paint& paint, int row, int column, const Cell& cell, bool blink_vis
   }
 }
 
-bool RowBlinks(const Screen& screen, int row) {
-  // The blink bits of the whole row at once: no branch per cell.
-  const Cell* cells = &screen.at(row, 1);
-  unsigned any = 0;
-  for (int column = 0; column < kScreenColumns; ++column) {
-    any |= cells[column].attribute.value;
-  }
-  return (any & 0x80U) != 0;
-}
-
 static_assert(std::has_unique_object_representations_v<Cell>);
 
 // A row's cells are plain bytes: comparing them whole is what makes a
@@ -55,18 +45,6 @@ bool RowsEqual(const Screen& a, const Screen& b, int row) {
 }
 
 }  // namespace
-
-bool ShowsBlinkingCell(const Screen& screen, const TerminalLayout& layout) {
-  if (!layout.fits) {
-    return false;
-  }
-  for (int row = 1; row <= layout.rows_shown; ++row) {
-    if (RowBlinks(screen, row)) {
-      return true;
-    }
-  }
-  return false;
-}
 
 Paint Diff(const TerminalPicture& shown, const Screen& wanted, bool blink_visible,
            const TerminalLayout& layout) {

@@ -46,10 +46,6 @@ struct Paint {
   bool Empty() const { return !clear && !notice && cells.empty() && !cursor; }
 };
 
-// Whether a blinking cell is in the part of `screen` that `layout` shows:
-// only then does the blink change what the terminal shows.
-bool ShowsBlinkingCell(const Screen& screen, const TerminalLayout& layout);
-
 // The paint that makes a terminal showing `shown` show `wanted`, laid out
 // by `layout`, with the blinking cells in the phase `blink_visible`.
 Paint Diff(const TerminalPicture& shown, const Screen& wanted, bool blink_visible,

@@ -2,12 +2,16 @@
 
 #include <curses.h>
 
+#include "console/blink.h"
+
 namespace eir {
 namespace {
 
-// Half a blink cycle of the text mode: it blinked a little under twice a
-// second.
-constexpr Nanoseconds kBlinkHalfPeriod = std::chrono::milliseconds(267);
+// What the terminal shows of the blinks: the characters only, since the
+// terminal's cursor blinks by itself.
+BlinkNeeds NeedsIn(const Screen& screen, const TerminalLayout& layout) {
+  return {BlinkNeedsOf(screen, layout.fits ? layout.rows_shown : 0).text, false};
+}
 
 }  // namespace
 
@@ -21,27 +25,28 @@ void TerminalIo::Repaint() {
   if (!have_wanted_) {
     return;
   }
+  const bool blink_visible = BlinkPhasesAt(clock_.Now()).text_shown;
   // Only the blink turned when the terminal shows the wanted screen as it
   // is, in the same layout.
   const bool blink_turn_only = shown_.known && shown_.layout == layout_ &&
-                               shown_.screen == wanted_ && shown_.blink_visible != blink_visible_;
-  Diff(shown_, wanted_, blink_visible_, layout_, paint_);
+                               shown_.screen == wanted_ && shown_.blink_visible != blink_visible;
+  Diff(shown_, wanted_, blink_visible, layout_, paint_);
   if (!blink_turn_only || !painter_.ApplyBlinkTurn(paint_)) {
     painter_.Apply(paint_);
   }
-  shown_ = {true, layout_, wanted_, blink_visible_};
+  shown_ = {true, layout_, wanted_, blink_visible};
 }
 
 void TerminalIo::Present(const Screen& screen) {
   wanted_ = screen;
   have_wanted_ = true;
-  blinking_ = ShowsBlinkingCell(wanted_, layout_);
+  needs_ = NeedsIn(wanted_, layout_);
   Repaint();
 }
 
 void TerminalIo::RedrawWhole() {
   layout_ = LayoutFor(COLS, LINES);
-  blinking_ = have_wanted_ && ShowsBlinkingCell(wanted_, layout_);
+  needs_ = have_wanted_ ? NeedsIn(wanted_, layout_) : BlinkNeeds{};
   shown_.known = false;
   if (have_wanted_) {
     Repaint();
@@ -53,26 +58,9 @@ void TerminalIo::RedrawWhole() {
 }
 
 void TerminalIo::UpdateBlink() {
-  if (!blinking_) {
-    next_blink_.reset();
-    return;
+  if (needs_.text && BlinkPhasesAt(clock_.Now()).text_shown != shown_.blink_visible) {
+    Repaint();
   }
-  const Nanoseconds now = clock_.Now();
-  if (!next_blink_) {
-    // Blinking starts afresh, with the cells shown.
-    next_blink_ = now + kBlinkHalfPeriod;
-    if (!blink_visible_) {
-      blink_visible_ = true;
-      Repaint();
-    }
-    return;
-  }
-  if (now < *next_blink_) {
-    return;
-  }
-  next_blink_ = now + kBlinkHalfPeriod;
-  blink_visible_ = !blink_visible_;
-  Repaint();
 }
 
 void TerminalIo::WaitForInput(std::optional<Nanoseconds> deadline,
@@ -80,7 +68,8 @@ void TerminalIo::WaitForInput(std::optional<Nanoseconds> deadline,
   const std::size_t before = events.size();
   for (;;) {
     UpdateBlink();
-    if (loop_.Wait(SleepUntilEarlier(clock_.Now(), deadline, next_blink_), events).redraw) {
+    const Nanoseconds now = clock_.Now();
+    if (loop_.Wait(SleepUntilEarlier(now, deadline, NextBlinkTurn(now, needs_)), events).redraw) {
       RedrawWhole();
     }
     if (events.size() > before || (deadline && clock_.Now() >= *deadline)) {

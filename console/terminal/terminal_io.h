@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 
+#include "console/blink.h"
 #include "console/clock.h"
 #include "console/io.h"
 #include "console/terminal/event_loop.h"
@@ -29,7 +30,7 @@ class TerminalIo final : public Io {
   // Forgets what the terminal shows, lays the picture out for its size and
   // draws all of it.
   void RedrawWhole();
-  // Turns the blinking cells on or off when their half period is over.
+  // Turns the blinking cells on or off when the blink clock says so.
   void UpdateBlink();
 
   Clock& clock_;
@@ -40,11 +41,9 @@ class TerminalIo final : public Io {
   Screen wanted_;          // the back buffer: the model's screen as last presented
   Paint paint_;            // what the last repaint sent, kept for its storage
   bool have_wanted_ = false;
-  bool blinking_ = false;  // a blinking cell is shown
-  bool blink_visible_ = true;
-  // When the blinking cells turn next; none while nothing shown blinks, so
-  // that a wait then wakes for nothing but input and its deadline.
-  std::optional<Nanoseconds> next_blink_;
+  // What of the blinks is shown; while nothing shown blinks, a wait wakes
+  // for nothing but input and its deadline.
+  BlinkNeeds needs_;
 };
 
 }  // namespace eir

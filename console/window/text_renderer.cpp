@@ -1,36 +1,9 @@
 #include "console/window/text_renderer.h"
 
-#include <algorithm>
-
 namespace eir {
 
-std::optional<CursorLines> CursorLinesOf(const Cursor& cursor) {
-  if (!cursor.visible) {
-    return std::nullopt;
-  }
-  // The adapter draws the cursor from its start line down to its stop line,
-  // cut off at the cell's last line: 0 to 31 is the whole cell. A start
-  // below the stop, or below the cell, draws none.
-  const int last = std::min(cursor.stop_line, kGlyphLines - 1);
-  if (cursor.start_line > last) {
-    return std::nullopt;
-  }
-  return CursorLines{cursor.start_line, last};
-}
-
-BlinkNeeds BlinkNeedsOf(const Screen& screen) {
-  BlinkNeeds needs;
-  needs.cursor = CursorLinesOf(screen.cursor).has_value();
-  for (int row = 1; row <= kScreenRows && !needs.text; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      if (screen.at(row, column).attribute.blinking()) {
-        needs.text = true;
-        break;
-      }
-    }
-  }
-  return needs;
-}
+// The cursor's scan lines are the font's lines.
+static_assert(kGlyphLines == kCellScanLines);
 
 TextRenderer::TextRenderer(const Font& font) : font_(font) {}
 
@@ -40,8 +13,7 @@ std::optional<TextRenderer::CursorPlace> TextRenderer::ShownCursor(const Screen&
   if (!lines || !phases.cursor_shown) {
     return std::nullopt;
   }
-  // Column 41 waits just past the edge; the adapter shows it on the last cell.
-  return CursorPlace{screen.cursor.row, std::min(screen.cursor.column, kScreenColumns), *lines};
+  return CursorPlace{screen.cursor.row, ShownColumn(screen.cursor), *lines};
 }
 
 void TextRenderer::DrawCell(int row, int column, const Cell& cell, bool text_shown,

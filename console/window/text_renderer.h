@@ -8,8 +8,9 @@
 #include <optional>
 #include <vector>
 
+#include "console/blink.h"
+#include "console/cursor_shape.h"
 #include "console/screen.h"
-#include "console/window/blink.h"
 #include "console/window/font.h"
 
 namespace eir {
@@ -31,18 +32,6 @@ struct DotRect {
   int height = 0;
   bool operator==(const DotRect&) const = default;
 };
-
-// The scan lines of a cell that the cursor covers, first to last; nothing
-// when it is hidden or its start line lies below the cell.
-struct CursorLines {
-  int first = 0;
-  int last = 0;
-  bool operator==(const CursorLines&) const = default;
-};
-std::optional<CursorLines> CursorLinesOf(const Cursor& cursor);
-
-// What the screen needs from the blink clock.
-BlinkNeeds BlinkNeedsOf(const Screen& screen);
 
 class TextRenderer {
  public:
