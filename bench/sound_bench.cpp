@@ -17,7 +17,6 @@
 #include "console/console.h"
 #include "console/program_end.h"
 #include "console/sound/device_speaker.h"
-#include "console/sound/problem_line.h"
 #include "console/sound/sdl_output.h"
 #include "measuring.h"
 #include "support/pulse_server.h"
@@ -71,7 +70,7 @@ int main(int argc, char** argv) {
     eir::SystemClock clock;
     eir::DeviceSpeaker speaker(clock);
     if (!speaker.WaitUntilOpen()) {
-      std::printf("-- no device: %s\n", speaker.Problem(eir::kTerminalWidth).value_or("").c_str());
+      std::printf("-- no device: %s\n", speaker.Problem().value_or("").c_str());
       return 0;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -1,7 +1,7 @@
 #pragma once
-// The ways a program run ends early. They unwind to `RunProgram`, so every
-// resource on the way is released and the display restored; nothing calls
-// std::exit.
+// The ways a program run ends early. They unwind to `RunProgram` and the
+// front end's launcher, so every resource on the way is released and the
+// display restored; nothing calls std::exit.
 
 #include <stdexcept>
 #include <string>
@@ -17,6 +17,16 @@ struct ProgramEnded {
 
 // Thrown by `Tone` after a Ctrl+Break press.
 struct BreakRequested {};
+
+// Thrown by a front end when the program must end at once: a signal that
+// ends it, or a display (a terminal, a window) that cannot be had or has
+// gone away. Not a std::exception: it is no fault of the program, and it
+// unwinds past the fault report.
+struct FrontEndEnded {
+  int exit_status = 0;
+  std::string message;    // for standard error, once the display is given back
+  int signal_number = 0;  // the signal that ended the program, which it then ends by
+};
 
 // A fault of the program itself, with where it occurred.
 class Fault : public std::runtime_error {

@@ -1,6 +1,9 @@
 #pragma once
 // The speaker as the console model drives it.
 
+#include <optional>
+#include <string>
+
 #include "console/clock.h"
 
 namespace eir {
@@ -25,6 +28,10 @@ class Speaker {
   virtual void StopAt(Nanoseconds time) = 0;
   // Stops any sound at once, the part still on its way included.
   virtual void Silence() = 0;
+  // Why the game was not heard, or not all of it, in a line for after the
+  // game; nothing when it was. Asked once the game has ended, and bounded
+  // in time like the speaker's end.
+  virtual std::optional<std::string> Problem() { return std::nullopt; }
 };
 
 }  // namespace eir

@@ -1,4 +1,4 @@
-#include "console/sound/problem_line.h"
+#include "console/process/problem_line.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,8 @@ namespace eir {
 namespace {
 
 TEST(ProblemLine, FitsAnEightyColumnTerminalAfterTheProgramsName) {
-  const std::size_t width = kTerminalWidth - std::string("eight-in-a-row: ").size();
+  // An 80-column terminal, after the program's name.
+  const std::size_t width = 80 - std::string("eight-in-a-row: ").size();
   const struct {
     const char* problem;
     const char* line;

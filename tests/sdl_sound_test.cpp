@@ -20,7 +20,6 @@
 #include "console/program_end.h"
 #include "console/run_program.h"
 #include "console/sound/device_speaker.h"
-#include "console/sound/problem_line.h"
 #include "console/sound/square_wave.h"
 #include "support/sound_analysis.h"
 
@@ -144,7 +143,7 @@ TEST(SdlSpeaker, TheGamesTonesComeOutWholeInOrderAndTheLastBeepIsNotCut) {
   {
     SystemClock clock;
     DeviceSpeaker speaker(clock);
-    ASSERT_TRUE(speaker.WaitUntilOpen()) << speaker.Problem(kTerminalWidth).value_or("");
+    ASSERT_TRUE(speaker.WaitUntilOpen()) << speaker.Problem().value_or("");
     SleepingIo io(clock);
     Console console(io, speaker, clock);
     const int status = RunProgram(console, [&] {
@@ -166,7 +165,7 @@ TEST(SdlSpeaker, TheGamesTonesComeOutWholeInOrderAndTheLastBeepIsNotCut) {
       console.EndProgram();
     });
     EXPECT_EQ(status, 0);
-    EXPECT_FALSE(speaker.Problem(kTerminalWidth).has_value());
+    EXPECT_FALSE(speaker.Problem().has_value());
     // The file driver may fall behind the clock on a busy machine; the
     // speaker is not made to wait here for longer than the end allows.
     std::this_thread::sleep_for(milliseconds(500));
@@ -202,7 +201,7 @@ TEST(SdlSpeaker, TheDeviceIsLetGoWhileNothingIsToBeHeard) {
   DiskDriverPipe pipe;
   SystemClock clock;
   DeviceSpeaker speaker(clock);
-  ASSERT_TRUE(speaker.WaitUntilOpen()) << speaker.Problem(kTerminalWidth).value_or("");
+  ASSERT_TRUE(speaker.WaitUntilOpen()) << speaker.Problem().value_or("");
   // Generous: the device closes half a second after a sound is heard, at
   // once when there was none.
   const auto wait_for_closings = [&pipe](int count) {
@@ -231,7 +230,7 @@ TEST(SdlSpeaker, AFailedOpenIsAlwaysReportedHoweverSoonItIsAskedFor) {
   SystemClock clock;
   for (int attempt = 0; attempt < 200; ++attempt) {
     DeviceSpeaker speaker(clock);
-    const std::optional<std::string> problem = speaker.Problem(kTerminalWidth);
+    const std::optional<std::string> problem = speaker.Problem();
     ASSERT_TRUE(problem.has_value()) << "attempt " << attempt;
     ASSERT_NE(problem->find("no sound"), std::string::npos) << *problem;
     // Printed after "eight-in-a-row: " on an 80-column terminal.
@@ -244,7 +243,7 @@ TEST(SdlSpeaker, WithoutAUsableDriverTheTonesKeepTheirPacing) {
   SystemClock clock;
   DeviceSpeaker speaker(clock);
   EXPECT_FALSE(speaker.WaitUntilOpen());
-  ASSERT_TRUE(speaker.Problem(kTerminalWidth).has_value());
+  ASSERT_TRUE(speaker.Problem().has_value());
   SleepingIo io(clock);
   Console console(io, speaker, clock);
   const auto start = SteadyClock::now();

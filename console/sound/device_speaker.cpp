@@ -5,7 +5,6 @@
 #include <string_view>
 #include <system_error>
 
-#include "console/sound/problem_line.h"
 #include "console/sound/sdl_output.h"
 #include "console/sound/silent_output.h"
 
@@ -121,15 +120,16 @@ bool DeviceSpeaker::WaitUntilOpen() {
   return heard_;
 }
 
-std::optional<std::string> DeviceSpeaker::Problem(std::size_t width) {
+std::optional<std::string> DeviceSpeaker::Problem() {
   WaitForOpening();
   if (!heard_) {
-    return ProblemLine(problem_.empty() ? "no sound" : problem_, width);
+    return problem_.empty() ? "no sound" : problem_;
   }
-  if (std::optional<std::string> problem = output_->Problem()) {
-    return ProblemLine(*problem, width);
-  }
-  return std::nullopt;
+  return output_->Problem();
+}
+
+std::unique_ptr<Speaker> OpenDeviceSpeaker(Clock& clock) {
+  return std::make_unique<DeviceSpeaker>(clock);
 }
 
 }  // namespace eir

@@ -33,10 +33,9 @@ class DeviceSpeaker final : public Speaker {
 
   // Waits until a driver is open; true when it is one that is heard.
   bool WaitUntilOpen();
-  // Why nothing is heard, if nothing is: one line of at most `width`
-  // characters for after the game. Waits for the opening to be over, so
-  // that its failure is never missed.
-  std::optional<std::string> Problem(std::size_t width);
+  // Why nothing is heard, if nothing is. Waits for the opening to be over,
+  // so that its failure is never missed.
+  std::optional<std::string> Problem() override;
 
  private:
   void Open();
@@ -58,5 +57,8 @@ class DeviceSpeaker final : public Speaker {
   // starts.
   std::thread opener_;
 };
+
+// The speaker of the machine's sound device, for a front end.
+std::unique_ptr<Speaker> OpenDeviceSpeaker(Clock& clock);
 
 }  // namespace eir

@@ -17,12 +17,9 @@ namespace eir {
 // destructor closes it: what was asked for is heard first, for at most
 // `kPlayOutLimit`, so that the end of the program does not cut off its last
 // sound.
-class SoundOutput : public Speaker {
- public:
-  // Why nothing is heard any more, when the device stopped working during
-  // play.
-  virtual std::optional<std::string> Problem() = 0;
-};
+// Its `Problem` says why nothing is heard any more, when the device
+// stopped working during play.
+using SoundOutput = Speaker;
 
 inline constexpr Nanoseconds kPlayOutLimit = std::chrono::milliseconds(200);
 

@@ -9,7 +9,7 @@
 #include <csignal>
 
 #include "console/console.h"
-#include "console/terminal/terminal_ended.h"
+#include "console/program_end.h"
 
 namespace eir {
 namespace {
@@ -31,7 +31,7 @@ constexpr std::size_t kLongestBurst = kBurstKeys + 32;
 constexpr int kFailedReadsForGone = 10;
 
 [[noreturn]] void TerminalGone() {
-  throw TerminalEnded{1, "the terminal went away"};
+  throw FrontEndEnded{1, "the terminal went away"};
 }
 
 // Bytes the terminal has sent that nobody has read yet.
@@ -125,7 +125,7 @@ void EventLoop::ReadKeys(std::vector<InputEvent>& events, Wakeup& wakeup) {
 void EventLoop::TakeSignals(std::vector<InputEvent>& events, Wakeup& wakeup) {
   signals_.DrainWakeups();
   if (const int ending = signals_.EndingSignal(); ending != 0) {
-    throw TerminalEnded{128 + ending, {}, ending};
+    throw FrontEndEnded{128 + ending, {}, ending};
   }
   while (signals_.TakeInterrupt()) {
     events.push_back(InputEvent{InputEvent::Kind::kBreak, {}});

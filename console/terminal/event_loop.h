@@ -23,7 +23,7 @@ class EventLoop {
 
   // Sleeps until input arrives or `timeout` has passed (none: for as long
   // as it takes), and appends the key presses and breaks. Throws
-  // TerminalEnded for a signal that ends the program and for a terminal
+  // FrontEndEnded for a signal that ends the program and for a terminal
   // that has gone away.
   Wakeup Wait(std::optional<std::chrono::milliseconds> timeout, std::vector<InputEvent>& events);
 

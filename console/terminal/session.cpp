@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/terminal/terminal_ended.h"
+#include "console/program_end.h"
 #include "console/terminal/terminfo.h"
 
 namespace eir {
@@ -22,7 +22,7 @@ namespace {
 constexpr int kEscapeDelayMs = 25;
 
 [[noreturn]] void CannotStart(const std::string& why) {
-  throw TerminalEnded{2, why};
+  throw FrontEndEnded{2, why};
 }
 
 bool LocaleIsUtf8() {

@@ -12,7 +12,7 @@ namespace eir {
 class TerminalSession {
  public:
   // Enters full-screen mode on standard input and output, with `signals`
-  // installed already. Throws TerminalEnded, saying why, when it cannot.
+  // installed already. Throws FrontEndEnded, saying why, when it cannot.
   explicit TerminalSession(SignalWatch& signals);
   // Restores the terminal as it was found.
   ~TerminalSession();

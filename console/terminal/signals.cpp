@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal/terminal_ended.h"
+#include "console/program_end.h"
 
 namespace eir {
 namespace {
@@ -173,7 +173,7 @@ void EndBySignal(int signal_number) {
 SignalWatch::SignalWatch() {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-    throw TerminalEnded{2, std::string("cannot watch for signals: ") + std::strerror(errno)};
+    throw FrontEndEnded{2, std::string("cannot watch for signals: ") + std::strerror(errno)};
   }
   handler_state.pipe_read = fds[0];
   handler_state.pipe_write = fds[1];

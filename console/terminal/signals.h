@@ -14,7 +14,7 @@ namespace eir {
 class SignalWatch {
  public:
   // Saves the terminal's settings and installs the handlers. Throws
-  // TerminalEnded when the signals cannot be watched.
+  // FrontEndEnded when the signals cannot be watched.
   SignalWatch();
   // Puts the default actions back.
   ~SignalWatch();

@@ -15,10 +15,11 @@ BlinkNeeds NeedsIn(const Screen& screen, const TerminalLayout& layout) {
 
 }  // namespace
 
-TerminalIo::TerminalIo(TerminalSession& session, Clock& clock)
-    : clock_(clock),
-      loop_(session.signals()),
-      painter_(session.colour_mode(), session.pairs()),
+TerminalIo::TerminalIo(Clock& clock)
+    : session_(signals_),
+      clock_(clock),
+      loop_(signals_),
+      painter_(session_.colour_mode(), session_.pairs()),
       layout_(LayoutFor(COLS, LINES)) {}
 
 void TerminalIo::Repaint() {

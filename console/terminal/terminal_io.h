@@ -14,12 +14,15 @@
 #include "console/terminal/painter.h"
 #include "console/terminal/presenter.h"
 #include "console/terminal/session.h"
+#include "console/terminal/signals.h"
 
 namespace eir {
 
 class TerminalIo final : public Io {
  public:
-  TerminalIo(TerminalSession& session, Clock& clock);
+  // Takes the terminal and the signals; giving the Io up restores both.
+  // Throws FrontEndEnded, saying why, when the terminal cannot be used.
+  explicit TerminalIo(Clock& clock);
 
   void Present(const Screen& screen) override;
   void WaitForInput(std::optional<Nanoseconds> deadline, std::vector<InputEvent>& events) override;
@@ -33,6 +36,10 @@ class TerminalIo final : public Io {
   // Turns the blinking cells on or off when the blink clock says so.
   void UpdateBlink();
 
+  // Before the terminal library looks, so that it leaves the signals to
+  // us; given up last.
+  SignalWatch signals_;
+  TerminalSession session_;
   Clock& clock_;
   EventLoop loop_;
   Painter painter_;

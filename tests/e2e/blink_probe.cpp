@@ -9,9 +9,7 @@
 
 #include "console/clock.h"
 #include "console/screen.h"
-#include "console/terminal/session.h"
-#include "console/terminal/signals.h"
-#include "console/terminal/terminal_ended.h"
+#include "console/program_end.h"
 #include "console/terminal/terminal_io.h"
 #include "text/glyphs.h"
 
@@ -51,10 +49,8 @@ Screen MenuWithMarkerAt(int marker_row) {
 }
 
 void Run() {
-  SignalWatch signals;
-  TerminalSession session(signals);
   StepClock clock;
-  TerminalIo io(session, clock);
+  TerminalIo io(clock);
   std::vector<InputEvent> events;
   const auto turn_the_blink = [&] {
     clock.Step();
@@ -77,7 +73,7 @@ void Run() {
 int main() {
   try {
     eir::Run();
-  } catch (const eir::TerminalEnded& end) {
+  } catch (const eir::FrontEndEnded& end) {
     return end.exit_status;
   }
   return 0;

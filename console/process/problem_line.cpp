@@ -1,4 +1,4 @@
-#include "console/sound/problem_line.h"
+#include "console/process/problem_line.h"
 
 namespace eir {
 

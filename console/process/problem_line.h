@@ -8,9 +8,6 @@
 
 namespace eir {
 
-// The width of a terminal that a line said after the game fits.
-inline constexpr std::size_t kTerminalWidth = 80;
-
 // `problem` as it is when it fits in `width` characters. Otherwise its
 // last details go (the parts after ": ", the most general one first kept),
 // and what still does not fit is cut at a word with "...".

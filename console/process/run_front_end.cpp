@@ -1,0 +1,84 @@
+#include "console/process/run_front_end.h"
+
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/process/problem_line.h"
+#include "console/process/quiet_stderr.h"
+#include "console/program_end.h"
+#include "console/run_program.h"
+
+namespace eir {
+namespace {
+
+// The lines said after the game fit a terminal this wide, the program's
+// name included.
+constexpr std::size_t kTerminalWidth = 80;
+
+struct Ending {
+  int exit_status = 0;
+  int signal_number = 0;
+  std::vector<std::string> lines;  // for standard error once it is the user's again
+};
+
+void Take(Ending& ending, const FrontEndEnded& end) {
+  ending.exit_status = end.exit_status;
+  ending.signal_number = end.signal_number;
+  if (!end.message.empty()) {
+    ending.lines.push_back(end.message);
+  }
+}
+
+// The game from the display's taking to the sound's end.
+Ending Play(const FrontEnd& front_end, const std::function<void(Console&)>& main_procedure) {
+  Ending ending;
+  SystemClock clock;
+  // The display first, before standard error's copy and the speaker's
+  // threads take any of what taking it needs (descriptors, memory).
+  std::unique_ptr<Io> display = front_end.open_display(clock);
+  // The libraries' complaints would land in the middle of the picture.
+  const QuietStderr quiet;
+  const std::unique_ptr<Speaker> speaker = front_end.open_speaker(clock);
+  try {
+    Console console(*display, *speaker, clock);
+    ending.exit_status = RunProgram(console, [&] { main_procedure(console); });
+  } catch (const ProgramEnded& end) {
+    // The window's close button, also while the program waits after a Break.
+    ending.exit_status = end.exit_status;
+  } catch (const FrontEndEnded& end) {
+    Take(ending, end);
+  }
+  // The display is the user's again before anything waits on the sound.
+  display.reset();
+  if (const std::optional<std::string> problem = speaker->Problem()) {
+    const std::size_t width = kTerminalWidth - front_end.program_name.size() - 2;
+    ending.lines.push_back(ProblemLine(*problem, width));
+  }
+  return ending;
+}
+
+}  // namespace
+
+int RunFrontEnd(const FrontEnd& front_end, const std::function<void(Console&)>& main_procedure) {
+  Ending ending;
+  try {
+    ending = Play(front_end, main_procedure);
+  } catch (const FrontEndEnded& end) {
+    Take(ending, end);
+  } catch (const std::exception& error) {
+    // Only the start can fail this way: during play, RunProgram reports it.
+    ending = {kExitCannotStart, 0, {std::string("cannot start: ") + error.what()}};
+  }
+  for (const std::string& line : ending.lines) {
+    std::fputs((std::string(front_end.program_name) + ": " + line + "\n").c_str(), stderr);
+  }
+  if (ending.signal_number != 0 && front_end.end_by_signal != nullptr) {
+    front_end.end_by_signal(ending.signal_number);
+  }
+  return ending.exit_status;
+}
+
+}  // namespace eir
