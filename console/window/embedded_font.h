@@ -1,6 +1,6 @@
 #pragma once
 // The font file built into the window game, so that it needs no files at
-// run time. Generated at build time from Debian's console-cyrillic package.
+// run time. Generated at build time from console/window/font/866_8x16.psf.
 
 #include <cstdint>
 #include <span>
