@@ -22,7 +22,7 @@ stand_ins() {
   printf '#!%s\nexit 1\n' "$BASH" >"$bin/dpkg-query"
   printf '#!%s\necho "apt-get $*" >>"%s/apt-get.log"\n' "$BASH" "$work" >"$bin/apt-get"
   case $1 in
-    sudo_lets_in) printf '#!%s\n[[ $1 == -v ]] || "$@"\n' "$BASH" >"$bin/sudo" ;;
+    sudo_lets_in) printf '#!%s\n"$@"\n' "$BASH" >"$bin/sudo" ;;
     sudo_refuses) printf '#!%s\necho "user is not in the sudoers file." >&2; exit 1\n' "$BASH" >"$bin/sudo" ;;
     no_sudo) ;;
   esac
