@@ -7,11 +7,7 @@ setup=$1/scripts/setup
 work=$(mktemp -d /tmp/eir-setup-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-failures=0
-fail() {
-  echo "FAILED: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/../support/failures.sh"
 
 # A PATH of stand-ins: a user, no package installed, and the given sudo.
 stand_ins() {

@@ -8,11 +8,7 @@ work=$(mktemp -d /tmp/eir-start-XXXXXX)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 chmod 755 "$work"
 
-failures=0
-fail() {
-  echo "FAILED: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/../support/failures.sh"
 
 # The two scripts, and a stand-in for the built game when `built` is given.
 read_only_tree() {
