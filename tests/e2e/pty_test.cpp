@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <set>
 
 #include "pty_session.h"
 
@@ -12,15 +14,35 @@ namespace {
 
 const std::string kTitle = "В Ы Х О Д";
 const std::string kYourMove = "В А Ш   Х О Д";
+const std::string kRulesEnd = "С д е л а н о";
 const std::string kDown = "\x1b[B";
+// What the painter sends before it draws a whole picture: the terminal's
+// own colours (xterm-256color's sgr0), then a clear.
+const std::string kClear = "\x1b(B\x1b[m\x1b[H\x1b[2J";
 
-// In a game, waiting for a move: nothing blinks, so the game writes only
-// what a key or a resize makes it write.
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// On the rules screen, waiting for a key: nothing blinks and the cursor is
+// hidden, so the game writes only what a key or a resize makes it write.
+void WaitAtTheRules(PtySession& game) {
+  ASSERT_TRUE(game.ReadUntil(kTitle));
+  game.Type(kDown + "\r");
+  ASSERT_TRUE(game.ReadUntil(kRulesEnd));
+  game.ReadUntilQuiet(1.0);  // the rest of the screen, however slowly it comes
+  game.Take();
+}
+
+// In a game, waiting for a move; its cursor blinks.
 void StartAGame(PtySession& game) {
   ASSERT_TRUE(game.ReadUntil(kTitle));
   game.Type("\r");
   ASSERT_TRUE(game.ReadUntil(kYourMove));
-  game.ReadUntilQuiet(1.0);  // the rest of the screen, however slowly it comes
   game.Take();
 }
 
@@ -29,13 +51,33 @@ TEST(Pty, AResizeIsDrawnOnceAndTheNextKeyOnlyMovesTheCursor) {
   StartAGame(game);
   game.Resize(90, 30);
   EXPECT_TRUE(game.ReadUntil(kYourMove)) << "the resize was not drawn";
-  game.ReadUntilQuiet(1.0);
-  game.Take();
+  game.ReadUntilQuiet(0.3, 0.6);  // the cursor's blink goes on
+  EXPECT_EQ(Count(game.Take(), kClear), 1U);
   game.Type(kDown);
-  game.ReadUntilQuiet(0.5);
+  game.ReadUntilQuiet(0.3, 0.6);
   const std::string after = game.Take();
   EXPECT_FALSE(after.empty());
-  EXPECT_LT(after.size(), 100U) << "the first key after a resize drew the screen again";
+  EXPECT_EQ(Count(after, kClear), 0U) << "the first key after a resize drew the screen again";
+  EXPECT_LT(after.size(), 1000U);
+}
+
+// Keys typed while the notice hides the picture are not acted on unseen:
+// the picture the notice hid comes back first, and then the key acts.
+TEST(Pty, KeysTypedWhileTheNoticeShowsWaitForThePicture) {
+  PtySession::Options small;
+  small.columns = 30;
+  small.rows = 20;
+  PtySession game(small);
+  ASSERT_TRUE(game.ReadUntil("Enlarge the window to 40 × 24"));
+  game.Take();
+  game.Type("\r");
+  game.ReadUntilQuiet(0.5, 1);  // time enough for a game to start behind it
+  game.Resize(80, 25);
+  ASSERT_TRUE(game.ReadUntil(kYourMove));
+  const std::string after = game.Take();
+  const std::size_t title = after.find(kTitle);
+  EXPECT_NE(title, std::string::npos) << "the game started behind the notice";
+  EXPECT_LT(title, after.find(kYourMove));
 }
 
 class StalledTerminal : public ::testing::TestWithParam<int> {};
@@ -44,7 +86,7 @@ class StalledTerminal : public ::testing::TestWithParam<int> {};
 // its buffers are full. Resizes make it draw whole screens until then.
 TEST_P(StalledTerminal, AnEndingSignalStillEndsTheGame) {
   PtySession game({});
-  StartAGame(game);
+  WaitAtTheRules(game);
   for (int i = 0; i < 400 && !game.BlockedInWrite(); ++i) {
     game.Resize(i % 2 == 0 ? 100 : 80, i % 2 == 0 ? 30 : 25);
     usleep(20'000);
@@ -72,7 +114,7 @@ class EndingSignal : public ::testing::TestWithParam<int> {};
 // back as it was, then the game ends as that signal ends a process.
 TEST_P(EndingSignal, RestoresTheTerminalThenEndsByIt) {
   PtySession game({});
-  StartAGame(game);
+  WaitAtTheRules(game);
   kill(game.pid(), GetParam());
   const std::optional<int> status = game.WaitForExit(10);
   ASSERT_TRUE(status) << "the signal did not end the game";
@@ -111,7 +153,7 @@ TEST(Pty, ATerminalThatGoesAwayWithoutAHangupEndsTheGame) {
   PtySession::Options options;
   options.controlling = false;
   PtySession game(options);
-  StartAGame(game);
+  WaitAtTheRules(game);
   game.CloseTerminal();
   const std::optional<int> status = game.WaitForExit(10);
   ASSERT_TRUE(status) << "the game still runs without its terminal";
@@ -125,6 +167,7 @@ TEST(Pty, AClosedStandardErrorIsNeverAFileOfALibrary) {
   options.stderr_closed = true;
   PtySession game(options);
   StartAGame(game);
+  game.ReadUntilQuiet(0.3, 0.5);
   EXPECT_EQ(game.DescriptorTarget(2), "/dev/null");
   game.Type("\x1b");
   ASSERT_TRUE(game.ReadUntil(kTitle));
@@ -134,9 +177,9 @@ TEST(Pty, AClosedStandardErrorIsNeverAFileOfALibrary) {
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
 }
 
-// Typed far faster than the game reads: the keys that do not fit are
-// dropped, as the text-mode keyboard dropped them, or read a part at a
-// time, never all kept.
+// Typed far faster than the game reads: the keys that do not fit in the
+// type-ahead queue are dropped, as the text-mode keyboard dropped them,
+// never all kept; and the game still answers.
 TEST(Pty, AFloodOfTypedKeysCostsNoMemoryAndTheNextKeyStillCounts) {
   PtySession game({});
   ASSERT_TRUE(game.ReadUntil(kTitle));
@@ -144,8 +187,13 @@ TEST(Pty, AFloodOfTypedKeysCostsNoMemoryAndTheNextKeyStillCounts) {
   const long before_kb = game.PeakKilobytes();
   game.Type(std::string(100'000, 'a'));
   game.Take();
-  game.Type("\r");
-  EXPECT_TRUE(game.ReadUntil(kYourMove, 30)) << "the key typed after the flood did not count";
+  // A key that comes with the flood's last bytes is dropped with them.
+  bool counted = false;
+  for (int attempt = 0; attempt < 30 && !counted; ++attempt) {
+    game.Type("\r");
+    counted = game.ReadUntil(kYourMove, 1);
+  }
+  EXPECT_TRUE(counted) << "no key typed after the flood counted";
 #ifndef EIR_GAME_SANITIZED
   // Kept whole, the flood took some 7 MiB.
   EXPECT_LT(game.PeakKilobytes() - before_kb, 2048);
@@ -154,27 +202,74 @@ TEST(Pty, AFloodOfTypedKeysCostsNoMemoryAndTheNextKeyStillCounts) {
 #endif
 }
 
-// While it waits, the game wakes only for what changes the screen: in a
-// game nothing blinks, so nothing at all; at the title the marker, about
-// four times a second.
-TEST(Pty, WaitingTheGameWakesOnlyForTheBlinkingMarker) {
+// The terminal rows that the menu's marker is drawn on in `bytes`: the row
+// of the cursor motion before each ◄.
+std::set<int> MarkerRows(const std::string& bytes) {
+  std::set<int> rows;
+  for (std::size_t at = bytes.find("◄"); at != std::string::npos; at = bytes.find("◄", at + 1)) {
+    const std::size_t motion = bytes.rfind("\x1b[", at);
+    if (motion != std::string::npos) {
+      rows.insert(std::atoi(bytes.c_str() + motion + 2));
+    }
+  }
+  return rows;
+}
+
+// A burst of 1,200 menu moves: the menu moves at most as many times as
+// the queue holds after the burst has been read, not for a minute.
+TEST(Pty, ABurstOfMovesIsOverSoonAfterItEnds) {
   PtySession game({});
   ASSERT_TRUE(game.ReadUntil(kTitle));
   game.ReadUntilQuiet(0.1, 1);
-  long before = game.WakeUps();
-  const auto start = std::chrono::steady_clock::now();
-  game.ReadUntilQuiet(2, 2);  // the blink writes every 0.27 s: never quiet
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const long at_title = game.WakeUps() - before;
+  std::string burst;
+  for (int i = 0; i < 1200; ++i) {
+    burst += kDown;
+  }
+  game.Type(burst);
+  // Each move sounds for a tick (55 ms): the 15 kept are over in a second;
+  // this waits five.
+  game.ReadUntilQuiet(0.1, 5);
+  game.Take();
+  // From here on only the marker's blink: on one row.
+  game.ReadUntilQuiet(1.5, 1.5);
+  const std::set<int> rows = MarkerRows(game.Take());
+  EXPECT_EQ(rows.size(), 1U) << "the marker still moves";
+}
+
+// While it waits, the game wakes only for what changes the screen: at the
+// title the marker, about four times a second; in a game the cursor, about
+// nine; on the rules screen, where nothing blinks, never.
+TEST(Pty, WaitingTheGameWakesOnlyForWhatBlinks) {
+  PtySession game({});
+  ASSERT_TRUE(game.ReadUntil(kTitle));
+  game.ReadUntilQuiet(0.1, 1);
+  const auto wake_ups_over = [&game](double seconds) {
+    const long before = game.WakeUps();
+    const auto start = std::chrono::steady_clock::now();
+    game.ReadUntilQuiet(seconds, seconds);  // the blink writes more often: never quiet
+    const double measured =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return std::pair{game.WakeUps() - before, measured};
+  };
+  const auto [at_title, title_seconds] = wake_ups_over(2);
   EXPECT_GT(at_title, 0) << "the marker does not blink";
-  EXPECT_LT(static_cast<double>(at_title), 10 * seconds + 2);
+  EXPECT_LT(static_cast<double>(at_title), 10 * title_seconds + 2);
 
   game.Type("\r");
   ASSERT_TRUE(game.ReadUntil(kYourMove));
+  game.ReadUntilQuiet(0.3, 0.5);
+  const auto [in_game, game_seconds] = wake_ups_over(2);
+  EXPECT_GT(in_game, 0) << "the cursor does not blink";
+  EXPECT_LT(static_cast<double>(in_game), 20 * game_seconds + 2);
+
+  game.Take();
+  game.Type("\x1b");  // give the game up, and read the rules
+  ASSERT_TRUE(game.ReadUntil(kTitle));
+  game.Type(kDown + "\r");
+  ASSERT_TRUE(game.ReadUntil(kRulesEnd));
   game.ReadUntilQuiet(1.0);
   game.Take();
-  before = game.WakeUps();
+  const long before = game.WakeUps();
   game.ReadUntilQuiet(1.5, 1.5);
   EXPECT_EQ(game.WakeUps(), before) << "the game woke while nothing changed";
   EXPECT_TRUE(game.Take().empty());

@@ -65,20 +65,18 @@ bool Shows(const std::vector<std::string>& text, const std::string& needle) {
 enum class Palette {
   k256,
   k16,
-  k8,
-  kTrueColour,  // COLORTERM=truecolor in tmux: the game picks tmux-direct
+  k8,           // a terminal of eight colours only
+  kXterm,       // TERM=xterm: eight in its description, sixteen by SGR 90-97
+  kTrueColour,  // COLORTERM=truecolor in tmux: 24-bit SGR
   kDirect,      // a direct-colour description (xterm-direct) of its own
   kNoColour,    // NO_COLOR
   kMonochrome,  // a terminal without colours (vt100)
 };
 
-// The text screen's colour in RGB as tmux reports it. The direct-colour
-// descriptions keep colour numbers 0..7 for the themed ANSI colours, so
-// black is sent as the nearest RGB colour outside them, 010000.
+// The text screen's colour in RGB as tmux reports it: exact, black too.
 int ExactColour(int text_mode_colour) {
   const Rgb rgb = kTextModeColours[static_cast<std::size_t>(text_mode_colour)];
-  const int red = text_mode_colour == 0 ? 1 : rgb.red;
-  return kRgbColour | (red << 16) | (rgb.green << 8) | rgb.blue;
+  return kRgbColour | (rgb.red << 16) | (rgb.green << 8) | rgb.blue;
 }
 
 // What a golden colour letter looks like in a terminal of that palette.
@@ -97,8 +95,9 @@ std::pair<int, int> ExpectedColours(char letter, Palette palette = Palette::k256
     case Palette::kMonochrome:
       return {-1, -1};
     case Palette::k16:
+    case Palette::kXterm:
       return {AnsiColourOf(foreground), AnsiColourOf(background)};
-    case Palette::k8:  // the bright ones are the dark ones in bold
+    case Palette::k8:  // the bright ones are their dark ones, never bold
       return {AnsiColourOf(foreground & 7), AnsiColourOf(background)};
     case Palette::k256:
       break;
@@ -195,8 +194,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TerminalSize,
                          ::testing::Values(std::pair{40, 25}, std::pair{80, 25},
                                            std::pair{100, 30}));
 
-// The blink's turns go to the terminal past ncurses' refresh; what is
-// drawn after them must still come out right, in every cell and colour.
+// The marker blinks while it moves: what is drawn after a turn of the
+// blink must still come out right, in every cell and colour.
 TEST(RealTerminal, AfterTheMarkerHasBlinkedTheMenuStillDrawsRight) {
   TmuxSession session(80, 25);
   ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
@@ -218,9 +217,9 @@ TEST(RealTerminal, AfterTheMarkerHasBlinkedTheMenuStillDrawsRight) {
   ExpectColoursMatch(session, "title_screen.colours", 80, 25);
 }
 
-// A turn of the blink that went past ncurses, then the marker moves with no
-// key read in between, as when a tone's wait ends: the cell that the turn
-// showed the marker on must not keep it.
+// A turn of the blink, then the marker moves with no key read in between,
+// as when a tone's wait ends: the cell that the turn showed the marker on
+// must not keep it.
 TEST(RealTerminal, AMarkerThatMovesRightAfterABlinkTurnLeavesNothingBehind) {
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect, "", EIR_BLINK_PROBE);
   const auto marker_at = [](const std::vector<std::u32string>& picture, int row) {
@@ -235,9 +234,9 @@ TEST(RealTerminal, AMarkerThatMovesRightAfterABlinkTurnLeavesNothingBehind) {
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
-// A 16-colour terminal that a fresh machine has no entry for: compiled
-// here from xterm's, with the bright colours as SGR 90..97.
-std::string SixteenColourTerminfo() {
+// Terminals of 16 and 8 colours that a fresh machine has no entries for,
+// compiled here from xterm's: the bright colours as SGR 90..97, and none.
+std::string CompiledTerminfo() {
   const std::string directory = ::testing::TempDir() + "eir-terminfo";
   const std::string source = directory + ".src";
   {
@@ -246,6 +245,8 @@ std::string SixteenColourTerminfo() {
           << "\tcolors#16, pairs#256,\n"
           << "\tsetaf=\\E[%?%p1%{8}%<%t3%p1%d%e9%p1%{8}%-%d%;m,\n"
           << "\tsetab=\\E[%?%p1%{8}%<%t4%p1%d%e10%p1%{8}%-%d%;m,\n"
+          << "\tuse=xterm,\n"
+          << "eir-8color|a terminal of eight colours,\n"
           << "\tuse=xterm,\n";
   }
   Shell("mkdir -p " + directory + " && tic -o " + directory + " " + source + " 2>&1");
@@ -258,8 +259,10 @@ std::string EnvironmentFor(Palette palette) {
     case Palette::k256:
       break;
     case Palette::k16:
-      return "TERMINFO=" + SixteenColourTerminfo() + " TERM=eir-16color ";
+      return "TERMINFO=" + CompiledTerminfo() + " TERM=eir-16color ";
     case Palette::k8:
+      return "TERMINFO=" + CompiledTerminfo() + " TERM=eir-8color ";
+    case Palette::kXterm:
       return "TERM=xterm ";
     case Palette::kTrueColour:
       return "COLORTERM=truecolor ";
@@ -284,8 +287,7 @@ TEST_P(TerminalPalette, TheGameScreenKeepsItsColours) {
   ExpectColoursMatch(session, "game_screen.colours", 80, 25, GetParam());
 }
 
-// Where the terminal allows it, the blink's turns are written past
-// ncurses: in every palette both phases still show exactly the title, in
+// In every palette both phases of the blink show exactly the title, in
 // its colours.
 TEST_P(TerminalPalette, TheTitleBlinksInItsColours) {
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect, EnvironmentFor(GetParam()));
@@ -301,7 +303,7 @@ TEST_P(TerminalPalette, TheTitleBlinksInItsColours) {
 
 INSTANTIATE_TEST_SUITE_P(Palettes, TerminalPalette,
                          ::testing::Values(Palette::k256, Palette::k16, Palette::k8,
-                                           Palette::kTrueColour, Palette::kDirect,
+                                           Palette::kXterm, Palette::kTrueColour, Palette::kDirect,
                                            Palette::kNoColour, Palette::kMonochrome),
                          [](const ::testing::TestParamInfo<Palette>& palette) {
                            switch (palette.param) {
@@ -311,6 +313,8 @@ INSTANTIATE_TEST_SUITE_P(Palettes, TerminalPalette,
                                return std::string("colours16");
                              case Palette::k8:
                                return std::string("colours8");
+                             case Palette::kXterm:
+                               return std::string("xterm");
                              case Palette::kTrueColour:
                                return std::string("truecolour");
                              case Palette::kDirect:
@@ -364,13 +368,28 @@ TEST(RealTerminal, AGameToItsResultThenEscAndExit) {
     }
     ASSERT_NE(target_row, 0);
     // The cursor starts each turn on the computer's last answer; going to
-    // the top-left corner first makes the way there known.
+    // the top-left corner first makes the way there known. The keys go in
+    // groups that the type-ahead queue holds whole, each once the cursor
+    // (a block, while its blink shows it) has taken the last.
+    const auto cursor_at = [](int r, int c) {
+      return [r, c](const std::vector<std::string>& now) {
+        return Picture(
+                   now, 80,
+                   25)[static_cast<std::size_t>(2 * r + 2)][static_cast<std::size_t>(2 * c + 15)] ==
+               U'█';
+      };
+    };
     std::vector<std::string> keys(8, "Up");
-    keys.insert(keys.end(), 8, "Left");
-    keys.insert(keys.end(), static_cast<std::size_t>(target_row - 1), "Down");
-    keys.insert(keys.end(), static_cast<std::size_t>(target_column - 1), "Right");
-    keys.push_back("Enter");
+    keys.insert(keys.end(), 7, "Left");
     session.SendKeys(keys);
+    ASSERT_TRUE(session.WaitFor(cursor_at(1, 1)));
+    keys.assign(static_cast<std::size_t>(target_row - 1), "Down");
+    keys.insert(keys.end(), static_cast<std::size_t>(target_column - 1), "Right");
+    if (!keys.empty()) {
+      session.SendKeys(keys);
+    }
+    ASSERT_TRUE(session.WaitFor(cursor_at(target_row, target_column)));
+    session.SendKeys({"Enter"});
     session.WaitFor(
         [&](const std::vector<std::string>& now) {
           return Picture(now, 80, 25)[static_cast<std::size_t>(2 * target_row + 2)]
@@ -531,14 +550,16 @@ TEST(RealTerminal, WhenTheTerminalGoesAwayTheGameEnds) {
 
 TEST(RealTerminal, ATooSmallTerminalShowsANoticeUntilItGrows) {
   TmuxSession session(30, 20);
-  ASSERT_TRUE(session.WaitFor(ShowsText("Enlarge to 40 x 24")));
-  session.SendKeys({"Enter"});  // the game goes on underneath
+  ASSERT_TRUE(session.WaitFor(ShowsText("Увеличьте окно до 40 × 24")));
+  EXPECT_TRUE(Shows(session.Text(), "Enlarge the window to 40 × 24"));
+  session.SendKeys({"Enter"});  // held until the picture shows
   SleepSeconds(0.3);
   session.Resize(80, 24);
   EXPECT_TRUE(session.WaitFor(ShowsText("В А Ш   Х О Д")));
   const std::vector<std::u32string> game = GoldenRows("game_screen.chars");
   EXPECT_TRUE(session.WaitFor(
       PictureIs(std::vector<std::u32string>(game.begin(), game.begin() + 24), 80, 24, 24)));
+  EXPECT_FALSE(Shows(session.Text(), "Enlarge")) << "the notice stayed";
 }
 
 TEST(RealTerminal, ABurstOfRandomKeysLeavesItRunningAndResponsive) {
