@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -61,6 +62,13 @@ bool WriteWithin(const char* path, const char* bytes, std::size_t length,
     if ((room.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
       break;
     }
+  }
+  if (at < length) {
+    // A last try: what the terminal has not read of the picture would only
+    // be drawn over, and once it is dropped the rest fits.
+    tcflush(terminal, TCOFLUSH);
+    const ssize_t written = write(terminal, bytes + at, length - at);
+    at += written > 0 ? static_cast<std::size_t>(written) : 0;
   }
   close(terminal);
   return at == length;

@@ -11,10 +11,12 @@ namespace eir {
 // out).
 void WriteToTerminal(std::string_view bytes);
 
-// Writes what it can of `bytes` to the terminal device at `path` within
-// `bound`, for a terminal that may have stopped reading: through a file
-// description of its own that does not block. Safe in a signal handler:
-// it calls nothing but the system. True when all of it went out.
+// Writes `bytes` to the terminal device at `path`, for a terminal that may
+// have stopped reading: through a file description of its own that does
+// not block, waiting at most `bound` for the terminal to take them; then
+// what the terminal has not read yet is dropped to make room. Safe in a
+// signal handler: it calls nothing but the system. True when all of it
+// went out.
 bool WriteWithin(const char* path, const char* bytes, std::size_t length,
                  std::chrono::milliseconds bound);
 

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <set>
 
 #include "pty_session.h"
 
@@ -103,6 +101,27 @@ TEST_P(StalledTerminal, AnEndingSignalStillEndsTheGame) {
   EXPECT_NE(settings.c_lflag & ICANON, 0U);
 }
 
+// A terminal that catches up only after the game has ended is left clean
+// too: out of the alternate screen, its colours reset.
+TEST(Pty, AStalledTerminalThatCatchesUpLaterGetsItsRestoreBytes) {
+  PtySession game({});
+  WaitAtTheRules(game);
+  for (int i = 0; i < 400 && !game.BlockedInWrite(); ++i) {
+    game.Resize(i % 2 == 0 ? 100 : 80, i % 2 == 0 ? 30 : 25);
+    usleep(20'000);
+  }
+  ASSERT_TRUE(game.BlockedInWrite());
+  kill(game.pid(), SIGTERM);
+  const std::optional<int> status = game.WaitForExit(5);
+  ASSERT_TRUE(status) << "the game still waits for its terminal";
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+  game.ReadUntilQuiet(0.2, 2);  // the terminal catches up
+  const std::string drained = game.Take();
+  const std::size_t left = drained.rfind("\x1b[?1049l");
+  ASSERT_NE(left, std::string::npos) << "the alternate screen was never left";
+  EXPECT_NE(drained.rfind("\x1b[m", left), std::string::npos) << "its colours were never reset";
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, StalledTerminal, ::testing::Values(SIGTERM, SIGHUP),
                          [](const ::testing::TestParamInfo<int>& signal_number) {
                            return std::string(sigabbrev_np(signal_number.param));
@@ -148,6 +167,32 @@ INSTANTIATE_TEST_SUITE_P(CrashSignals, EndingSignal, ::testing::ValuesIn(kCrashS
                          [](const ::testing::TestParamInfo<int>& signal_number) {
                            return std::string(sigabbrev_np(signal_number.param));
                          });
+
+// Far more columns or rows than any screen has: the picture in the middle
+// of it, the game played, and no memory for all those cells.
+TEST(Pty, AHugeTerminalIsPlayedIn) {
+  for (const auto& [columns, rows] :
+       {std::pair{32768, 25}, std::pair{80, 32768}, std::pair{65535, 65535}}) {
+    PtySession::Options huge;
+    huge.columns = columns;
+    huge.rows = rows;
+    PtySession game(huge);
+    ASSERT_TRUE(game.ReadUntil(kTitle)) << columns << " x " << rows;
+    game.Type("\r");
+    ASSERT_TRUE(game.ReadUntil(kYourMove)) << columns << " x " << rows;
+    game.Resize(32768, 32768);
+    game.Take();
+    game.Type("\x1b");
+    ASSERT_TRUE(game.ReadUntil(kTitle)) << columns << " x " << rows;
+#ifndef EIR_GAME_SANITIZED
+    EXPECT_LT(game.PeakKilobytes(), 64 * 1024) << columns << " x " << rows;
+#endif
+    game.Type(kDown + kDown + "\r");
+    const std::optional<int> status = game.WaitForExit(10);
+    ASSERT_TRUE(status) << columns << " x " << rows;
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  }
+}
 
 TEST(Pty, ATerminalThatGoesAwayWithoutAHangupEndsTheGame) {
   PtySession::Options options;
@@ -200,40 +245,6 @@ TEST(Pty, AFloodOfTypedKeysCostsNoMemoryAndTheNextKeyStillCounts) {
 #else
   static_cast<void>(before_kb);
 #endif
-}
-
-// The terminal rows that the menu's marker is drawn on in `bytes`: the row
-// of the cursor motion before each ◄.
-std::set<int> MarkerRows(const std::string& bytes) {
-  std::set<int> rows;
-  for (std::size_t at = bytes.find("◄"); at != std::string::npos; at = bytes.find("◄", at + 1)) {
-    const std::size_t motion = bytes.rfind("\x1b[", at);
-    if (motion != std::string::npos) {
-      rows.insert(std::atoi(bytes.c_str() + motion + 2));
-    }
-  }
-  return rows;
-}
-
-// A burst of 1,200 menu moves: the menu moves at most as many times as
-// the queue holds after the burst has been read, not for a minute.
-TEST(Pty, ABurstOfMovesIsOverSoonAfterItEnds) {
-  PtySession game({});
-  ASSERT_TRUE(game.ReadUntil(kTitle));
-  game.ReadUntilQuiet(0.1, 1);
-  std::string burst;
-  for (int i = 0; i < 1200; ++i) {
-    burst += kDown;
-  }
-  game.Type(burst);
-  // Each move sounds for a tick (55 ms): the 15 kept are over in a second;
-  // this waits five.
-  game.ReadUntilQuiet(0.1, 5);
-  game.Take();
-  // From here on only the marker's blink: on one row.
-  game.ReadUntilQuiet(1.5, 1.5);
-  const std::set<int> rows = MarkerRows(game.Take());
-  EXPECT_EQ(rows.size(), 1U) << "the marker still moves";
 }
 
 // While it waits, the game wakes only for what changes the screen: at the

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 
 #include "console/terminal/colours.h"
 #include "support/screen_test_support.h"
@@ -472,6 +473,34 @@ TEST(RealTerminal, ASigtstpSentToTheGameSuspendsItAsCtrlZDoes) {
   EXPECT_TRUE(session.WaitFor(ShowsText("STATUS=0")));
 }
 
+// A stop the game cannot see: the shell takes the terminal in its own
+// modes, and `fg` must give the game its raw keys and its whole picture
+// back.
+TEST(RealTerminal, ASigstopThenFgGivesTheGameItsTerminalBack) {
+  TmuxSession session(40, 25, TmuxSession::Launch::kInteractiveShell);
+  ASSERT_TRUE(session.WaitFor(ShowsText("ВЫХОД")));
+  const int pid = session.GamePid();
+  ASSERT_NE(pid, 0);
+  kill(pid, SIGSTOP);
+  ASSERT_TRUE(session.WaitFor(ShowsText("Stopped")));
+  session.SendText("fg");
+  session.SendKeys({"Enter"});
+  EXPECT_TRUE(session.WaitFor(PictureIs(GoldenRows("title_screen.chars"), 40, 25)))
+      << "the shell's text stayed over the picture";
+  // One key, no Enter: it must reach the game at once.
+  session.SendKeys({"Down"});
+  std::vector<std::u32string> title = GoldenRows("title_screen.chars");
+  title[12].replace(12, 3, U"   ");
+  title[14].replace(12, 3, U"◄♦►");
+  EXPECT_TRUE(session.WaitFor(PictureIs(title, 40, 25))) << "the keys wait for Enter";
+  session.SendKeys({"Down", "Enter"});
+  ASSERT_TRUE(
+      session.WaitFor([&](const std::vector<std::string>&) { return session.GamePid() == 0; }));
+  session.SendText("echo STATUS=$?");
+  session.SendKeys({"Enter"});
+  EXPECT_TRUE(session.WaitFor(ShowsText("STATUS=0")));
+}
+
 TEST(RealTerminal, WithoutSoundTheRulesUnrollAtTheSamePace) {
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect, "SDL_AUDIODRIVER=no-such-driver ");
   ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
@@ -626,6 +655,31 @@ int ItemOnceShown(TmuxSession& session) {
     return item != 0;
   });
   return item;
+}
+
+// A burst of 1,200 menu moves, as a held key or a paste gives them: what
+// the type-ahead queue cannot take is dropped, so the menu moves at most
+// 15 times after it (a second of tones), not for a minute.
+TEST(RealTerminal, ABurstOfMenuMovesIsOverSoonAfterItEnds) {
+  TmuxSession session(80, 25);
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  std::string burst;
+  for (int i = 0; i < 1200; ++i) {
+    burst += "\x1b[B";
+  }
+  for (std::size_t at = 0; at < burst.size(); at += 600) {
+    session.SendText(burst.substr(at, 600));
+  }
+  SleepSeconds(5);  // the bound: five times what the kept moves take
+  std::set<int> items;
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1500)) {
+    if (const int item = MarkedItem(session.Text()); item != 0) {
+      items.insert(item);
+    }
+    SleepSeconds(0.02);
+  }
+  EXPECT_EQ(items.size(), 1U) << "the marker still moves";
 }
 
 TEST(RealTerminal, KeysThatTheGameIgnoresNeverEndIt) {
