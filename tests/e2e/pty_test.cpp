@@ -78,18 +78,22 @@ TEST(Pty, KeysTypedWhileTheNoticeShowsWaitForThePicture) {
   EXPECT_LT(title, after.find(kYourMove));
 }
 
-class StalledTerminal : public ::testing::TestWithParam<int> {};
-
 // The terminal stops reading (a stalled link): the game's writes block once
 // its buffers are full. Resizes make it draw whole screens until then.
-TEST_P(StalledTerminal, AnEndingSignalStillEndsTheGame) {
-  PtySession game({});
-  WaitAtTheRules(game);
+bool StallTheTerminal(PtySession& game) {
   for (int i = 0; i < 400 && !game.BlockedInWrite(); ++i) {
     game.Resize(i % 2 == 0 ? 100 : 80, i % 2 == 0 ? 30 : 25);
     usleep(20'000);
   }
-  ASSERT_TRUE(game.BlockedInWrite());
+  return game.BlockedInWrite();
+}
+
+class StalledTerminal : public ::testing::TestWithParam<int> {};
+
+TEST_P(StalledTerminal, AnEndingSignalStillEndsTheGame) {
+  PtySession game({});
+  WaitAtTheRules(game);
+  ASSERT_TRUE(StallTheTerminal(game));
   kill(game.pid(), GetParam());
   // The goal is under a second; only a game that waits for the terminal
   // to drain is wrong.
@@ -106,11 +110,7 @@ TEST_P(StalledTerminal, AnEndingSignalStillEndsTheGame) {
 TEST(Pty, AStalledTerminalThatCatchesUpLaterGetsItsRestoreBytes) {
   PtySession game({});
   WaitAtTheRules(game);
-  for (int i = 0; i < 400 && !game.BlockedInWrite(); ++i) {
-    game.Resize(i % 2 == 0 ? 100 : 80, i % 2 == 0 ? 30 : 25);
-    usleep(20'000);
-  }
-  ASSERT_TRUE(game.BlockedInWrite());
+  ASSERT_TRUE(StallTheTerminal(game));
   kill(game.pid(), SIGTERM);
   const std::optional<int> status = game.WaitForExit(5);
   ASSERT_TRUE(status) << "the game still waits for its terminal";

@@ -429,6 +429,32 @@ TEST(RealTerminal, CtrlCThenAMenuMoveShowsTheBreakAndEndsWith130) {
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
 }
 
+// Once the game has ended from the menu, the shell's own $? says 0. Typed
+// while the game still runs, the command would be its keys.
+void ExpectTheShellToSayStatus0(TmuxSession& session) {
+  ASSERT_TRUE(
+      session.WaitFor([&](const std::vector<std::string>&) { return session.GamePid() == 0; }));
+  session.SendText("echo STATUS=$?");
+  session.SendKeys({"Enter"});
+  EXPECT_TRUE(session.WaitFor(ShowsText("STATUS=0")));
+}
+
+// Stops the game at the title with `signal_number` from outside, and
+// brings it back with the shell's fg.
+void StopThenFg(TmuxSession& session, int signal_number) {
+  ASSERT_TRUE(session.WaitFor(ShowsText("ВЫХОД")));
+  const int pid = session.GamePid();
+  ASSERT_NE(pid, 0);
+  kill(pid, signal_number);
+  ASSERT_TRUE(session.WaitFor(ShowsText("Stopped")));
+  EXPECT_EQ(session.GameState(), 'T');
+  if (signal_number != SIGSTOP) {
+    EXPECT_FALSE(Shows(session.Text(), "ВЫХОД"));  // the game gave the shell its screen back
+  }
+  session.SendText("fg");
+  session.SendKeys({"Enter"});
+}
+
 TEST(RealTerminal, CtrlZSuspendsAndFgRedrawsTheWholeScreen) {
   TmuxSession session(40, 25, TmuxSession::Launch::kInteractiveShell);
   ASSERT_TRUE(session.WaitFor(ShowsText("ВЫХОД")));
@@ -445,32 +471,15 @@ TEST(RealTerminal, CtrlZSuspendsAndFgRedrawsTheWholeScreen) {
   title[14].replace(12, 3, U"◄♦►");
   EXPECT_TRUE(session.WaitFor(PictureIs(title, 40, 25)));
   session.SendKeys({"Down", "Enter"});
-  // Typed while the game still runs, the command would be its key.
-  ASSERT_TRUE(
-      session.WaitFor([&](const std::vector<std::string>&) { return session.GamePid() == 0; }));
-  session.SendText("echo STATUS=$?");
-  session.SendKeys({"Enter"});
-  EXPECT_TRUE(session.WaitFor(ShowsText("STATUS=0")));
+  ExpectTheShellToSayStatus0(session);
 }
 
 TEST(RealTerminal, ASigtstpSentToTheGameSuspendsItAsCtrlZDoes) {
   TmuxSession session(40, 25, TmuxSession::Launch::kInteractiveShell);
-  ASSERT_TRUE(session.WaitFor(ShowsText("ВЫХОД")));
-  const int pid = session.GamePid();
-  ASSERT_NE(pid, 0);
-  kill(pid, SIGTSTP);
-  ASSERT_TRUE(session.WaitFor(ShowsText("Stopped")));
-  EXPECT_EQ(session.GameState(), 'T');
-  EXPECT_FALSE(Shows(session.Text(), "ВЫХОД"));  // the shell's own screen is back
-  session.SendText("fg");
-  session.SendKeys({"Enter"});
+  StopThenFg(session, SIGTSTP);
   EXPECT_TRUE(session.WaitFor(PictureIs(GoldenRows("title_screen.chars"), 40, 25)));
   session.SendKeys({"Down", "Down", "Enter"});
-  ASSERT_TRUE(
-      session.WaitFor([&](const std::vector<std::string>&) { return session.GamePid() == 0; }));
-  session.SendText("echo STATUS=$?");
-  session.SendKeys({"Enter"});
-  EXPECT_TRUE(session.WaitFor(ShowsText("STATUS=0")));
+  ExpectTheShellToSayStatus0(session);
 }
 
 // A stop the game cannot see: the shell takes the terminal in its own
@@ -478,13 +487,7 @@ TEST(RealTerminal, ASigtstpSentToTheGameSuspendsItAsCtrlZDoes) {
 // back.
 TEST(RealTerminal, ASigstopThenFgGivesTheGameItsTerminalBack) {
   TmuxSession session(40, 25, TmuxSession::Launch::kInteractiveShell);
-  ASSERT_TRUE(session.WaitFor(ShowsText("ВЫХОД")));
-  const int pid = session.GamePid();
-  ASSERT_NE(pid, 0);
-  kill(pid, SIGSTOP);
-  ASSERT_TRUE(session.WaitFor(ShowsText("Stopped")));
-  session.SendText("fg");
-  session.SendKeys({"Enter"});
+  StopThenFg(session, SIGSTOP);
   EXPECT_TRUE(session.WaitFor(PictureIs(GoldenRows("title_screen.chars"), 40, 25)))
       << "the shell's text stayed over the picture";
   // One key, no Enter: it must reach the game at once.
@@ -494,11 +497,7 @@ TEST(RealTerminal, ASigstopThenFgGivesTheGameItsTerminalBack) {
   title[14].replace(12, 3, U"◄♦►");
   EXPECT_TRUE(session.WaitFor(PictureIs(title, 40, 25))) << "the keys wait for Enter";
   session.SendKeys({"Down", "Enter"});
-  ASSERT_TRUE(
-      session.WaitFor([&](const std::vector<std::string>&) { return session.GamePid() == 0; }));
-  session.SendText("echo STATUS=$?");
-  session.SendKeys({"Enter"});
-  EXPECT_TRUE(session.WaitFor(ShowsText("STATUS=0")));
+  ExpectTheShellToSayStatus0(session);
 }
 
 TEST(RealTerminal, WithoutSoundTheRulesUnrollAtTheSamePace) {
