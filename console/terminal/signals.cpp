@@ -96,6 +96,10 @@ void RestoreTerminalNow() {
   }
   if (handler_state.terminal_path[0] != 0) {
     WriteWithin(handler_state.terminal_path, handler_state.restore, length, kRestoreBound);
+  } else {
+    // A terminal without a name to open afresh: its own descriptor, which
+    // waits for a terminal that does not read.
+    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, handler_state.restore, length);
   }
 }
 
