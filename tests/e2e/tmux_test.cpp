@@ -656,15 +656,15 @@ int ItemOnceShown(TmuxSession& session) {
   return item;
 }
 
-// A burst of 1,200 menu moves, as a held key or a paste gives them: what
-// the type-ahead queue cannot take is dropped, so the menu moves at most
-// 15 times after it (a second of tones), not for a minute.
+// A burst of 1,200 menu moves, down and up, as held keys or a paste give
+// them: what the type-ahead queue cannot take is dropped, so the menu
+// moves at most 15 times after it (a second of tones), not for a minute.
 TEST(RealTerminal, ABurstOfMenuMovesIsOverSoonAfterItEnds) {
   TmuxSession session(80, 25);
   ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
   std::string burst;
-  for (int i = 0; i < 1200; ++i) {
-    burst += "\x1b[B";
+  for (int i = 0; i < 600; ++i) {
+    burst += "\x1b[B\x1b[A";
   }
   for (std::size_t at = 0; at < burst.size(); at += 600) {
     session.SendText(burst.substr(at, 600));
