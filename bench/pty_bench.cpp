@@ -19,12 +19,13 @@ namespace {
 
 using eir::bench::CpuMeter;
 using eir::bench::kDown;
+using eir::bench::KeysToCell;
 using eir::bench::kLeft;
+using eir::bench::kResultBorder;
 using eir::bench::kRight;
 using eir::bench::kUp;
 using eir::bench::Percentile;
 using eir::bench::PtyGame;
-using eir::bench::Repeat;
 using eir::bench::SteadyClock;
 
 double Milliseconds(SteadyClock::duration d) {
@@ -135,12 +136,15 @@ int main(int argc, char** argv) {
   std::printf("bytes for one cursor move: %.1f\n", static_cast<double>(move_bytes) / 200.0);
 
   // Plays each cell in turn, from the top-left corner, until the result
-  // box (its blocks) appears; moves onto taken cells are ignored by the game.
+  // box (its border) appears; moves onto taken cells are ignored by the game.
   bool result = false;
   for (int cell = 0; cell < 64 && !result; ++cell) {
-    game.Type(Repeat(kUp, 8) + Repeat(kLeft, 8) + Repeat(kDown, cell / 8) +
-              Repeat(kRight, cell % 8) + "\r");
-    result = game.ReadBurst(40, nullptr, 200).find("█") != std::string::npos;
+    for (const std::string& keys : KeysToCell(cell)) {
+      game.Type(keys);
+      game.ReadBurst(40, nullptr, 200);
+    }
+    game.Type("\r");
+    result = game.ReadBurst(40, nullptr, 200).find(kResultBorder) != std::string::npos;
   }
   if (result) {
     PrintIdle("after a result, waiting for a key", game, peer, idle_seconds);

@@ -13,8 +13,8 @@ InputEvent Key(std::string key) {
   return {InputEvent::Kind::kKey, std::move(key)};
 }
 
-InputEvent Extended(int scan_code) {
-  return Key(keys::Extended(static_cast<char>(scan_code)));
+InputEvent Extended(char scan_code) {
+  return Key(keys::Extended(scan_code));
 }
 
 // The letter or digit printed on the key at this place of a US keyboard:
@@ -49,29 +49,30 @@ bool PressOnly(SDL_Scancode scancode) {
   }
 }
 
-// The editing keys, on their own block or on the keypad without Num Lock.
-std::optional<int> EditingScanCode(SDL_Scancode scancode, bool num_lock) {
+// The grey cursor and editing keys, on their own block or on the keypad
+// without Num Lock.
+std::optional<GreyKey> GreyKeyOf(SDL_Scancode scancode, bool num_lock) {
   switch (scancode) {
     case SDL_SCANCODE_UP:
-      return scan::kUp;
+      return GreyKey::kUp;
     case SDL_SCANCODE_DOWN:
-      return scan::kDown;
+      return GreyKey::kDown;
     case SDL_SCANCODE_LEFT:
-      return scan::kLeft;
+      return GreyKey::kLeft;
     case SDL_SCANCODE_RIGHT:
-      return scan::kRight;
+      return GreyKey::kRight;
     case SDL_SCANCODE_HOME:
-      return scan::kHome;
+      return GreyKey::kHome;
     case SDL_SCANCODE_END:
-      return scan::kEnd;
+      return GreyKey::kEnd;
     case SDL_SCANCODE_PAGEUP:
-      return scan::kPageUp;
+      return GreyKey::kPageUp;
     case SDL_SCANCODE_PAGEDOWN:
-      return scan::kPageDown;
+      return GreyKey::kPageDown;
     case SDL_SCANCODE_INSERT:
-      return scan::kInsert;
+      return GreyKey::kInsert;
     case SDL_SCANCODE_DELETE:
-      return scan::kDelete;
+      return GreyKey::kDelete;
     default:
       break;
   }
@@ -80,40 +81,37 @@ std::optional<int> EditingScanCode(SDL_Scancode scancode, bool num_lock) {
   }
   switch (scancode) {
     case SDL_SCANCODE_KP_8:
-      return scan::kUp;
+      return GreyKey::kUp;
     case SDL_SCANCODE_KP_2:
-      return scan::kDown;
+      return GreyKey::kDown;
     case SDL_SCANCODE_KP_4:
-      return scan::kLeft;
+      return GreyKey::kLeft;
     case SDL_SCANCODE_KP_6:
-      return scan::kRight;
+      return GreyKey::kRight;
     case SDL_SCANCODE_KP_7:
-      return scan::kHome;
+      return GreyKey::kHome;
     case SDL_SCANCODE_KP_1:
-      return scan::kEnd;
+      return GreyKey::kEnd;
     case SDL_SCANCODE_KP_9:
-      return scan::kPageUp;
+      return GreyKey::kPageUp;
     case SDL_SCANCODE_KP_3:
-      return scan::kPageDown;
+      return GreyKey::kPageDown;
     case SDL_SCANCODE_KP_0:
-      return scan::kInsert;
+      return GreyKey::kInsert;
     case SDL_SCANCODE_KP_PERIOD:
-      return scan::kDelete;
+      return GreyKey::kDelete;
     default:
       return std::nullopt;
   }
 }
 
-// F1..F10 and F12, plain and with Shift, Ctrl or Alt, as the text-mode
-// keyboard numbers them. F11 is the window's own.
-std::optional<int> FunctionScanCode(SDL_Scancode scancode, bool shift, bool ctrl, bool alt) {
+// F1..F10 and F12 by their number. F11 is the window's own.
+std::optional<int> FunctionKeyNumber(SDL_Scancode scancode) {
   if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
-    const int index = scancode - SDL_SCANCODE_F1;
-    const int first = alt ? 104 : ctrl ? 94 : shift ? 84 : scan::kF1;
-    return first + index;
+    return 1 + (scancode - SDL_SCANCODE_F1);
   }
   if (scancode == SDL_SCANCODE_F12) {
-    return alt ? 140 : ctrl ? 138 : shift ? 136 : static_cast<unsigned char>(scan::kF12);
+    return 12;
   }
   return std::nullopt;
 }
@@ -152,11 +150,11 @@ WindowAction KeyTranslator::KeyDown(const SDL_KeyboardEvent& key, std::vector<In
   } else if (scancode == SDL_SCANCODE_BACKSPACE) {
     events.push_back(Key(keys::kBackspace));
   } else if (scancode == SDL_SCANCODE_TAB) {
-    events.push_back(shift ? Extended(15) : Key(keys::kTab));  // Shift+Tab: back tab
-  } else if (const auto editing = EditingScanCode(scancode, (mod & KMOD_NUM) != 0)) {
-    events.push_back(Extended(*editing));
-  } else if (const auto function = FunctionScanCode(scancode, shift, ctrl, alt)) {
-    events.push_back(Extended(*function));
+    events.push_back(shift ? Key(keys::kBackTab) : Key(keys::kTab));  // Shift+Tab: back tab
+  } else if (const auto grey = GreyKeyOf(scancode, (mod & KMOD_NUM) != 0)) {
+    events.push_back(Extended(scan::GreyKeyScanCode(*grey, {shift, ctrl, alt})));
+  } else if (const auto function = FunctionKeyNumber(scancode)) {
+    events.push_back(Extended(scan::FunctionKeyScanCode(*function, {shift, ctrl, alt})));
   } else if (const auto us_key = UsKeyAt(scancode); us_key && alt && !ctrl) {
     events.push_back(Extended(*scan::AltScanCode(*us_key)));
   } else if (us_key && ctrl && !alt && *us_key >= 'a' && *us_key <= 'z') {
