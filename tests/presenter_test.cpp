@@ -16,9 +16,17 @@ TerminalPicture Showing(const Screen& screen, const TerminalLayout& layout,
   return {true, layout, screen, phases};
 }
 
+// A fresh paint for each case.
+Paint DiffOf(const TerminalPicture& shown, const Screen& wanted, BlinkPhases phases,
+             const TerminalLayout& layout) {
+  Paint paint;
+  Diff(shown, wanted, phases, layout, paint);
+  return paint;
+}
+
 TEST(Presenter, AnUnknownTerminalGetsEverythingAfterAClear) {
   const TerminalLayout layout = LayoutFor(40, 25);
-  const Paint paint = Diff(TerminalPicture{}, Screen{}, kBothShown, layout);
+  const Paint paint = DiffOf(TerminalPicture{}, Screen{}, kBothShown, layout);
   EXPECT_TRUE(paint.clear);
   EXPECT_EQ(paint.cells.size(), 1000U);
 }
@@ -28,7 +36,7 @@ TEST(Presenter, NothingChangedSendsNothing) {
   Screen screen;
   screen.at(3, 4) = Cell{206, kBlueOnBlack};
   screen.cursor = Cursor{5, 18, true, 0, 31};
-  EXPECT_TRUE(Diff(Showing(screen, layout), screen, kBothShown, layout).Empty());
+  EXPECT_TRUE(DiffOf(Showing(screen, layout), screen, kBothShown, layout).Empty());
 }
 
 TEST(Presenter, OneChangedCellIsOneCell) {
@@ -36,7 +44,7 @@ TEST(Presenter, OneChangedCellIsOneCell) {
   const Screen before;
   Screen after = before;
   after.at(5, 18) = Cell{'X', kWhiteOnBlue};
-  const Paint paint = Diff(Showing(before, layout), after, kBothShown, layout);
+  const Paint paint = DiffOf(Showing(before, layout), after, kBothShown, layout);
   EXPECT_FALSE(paint.clear);
   ASSERT_EQ(paint.cells.size(), 1U);
   EXPECT_EQ(paint.cells[0], (PaintCell{5, 18, U'X', kWhiteOnBlue}));
@@ -52,14 +60,14 @@ TEST(Presenter, AMovedCursorRepaintsTheCellItLeavesAndTheCellItReaches) {
   before.cursor = Cursor{5, 18, true, 0, 31};
   Screen after = before;
   after.cursor.column = 20;
-  const Paint paint = Diff(Showing(before, layout), after, kBothShown, layout);
+  const Paint paint = DiffOf(Showing(before, layout), after, kBothShown, layout);
   EXPECT_EQ(paint.cells, (std::vector<PaintCell>{{4, 34, U' ', kWhiteOnBlue},
                                                  {4, 35, U' ', kWhiteOnBlue},
                                                  {4, 38, U'█', kWhiteOnBlue},
                                                  {4, 39, U'█', kWhiteOnBlue}}));
   // Past the edge, it shows on the last cell.
   after.cursor.column = 41;
-  const Paint past = Diff(Showing(before, layout), after, kBothShown, layout);
+  const Paint past = DiffOf(Showing(before, layout), after, kBothShown, layout);
   ASSERT_EQ(past.cells.size(), 4U);
   EXPECT_EQ(past.cells[2].x, 78);
   EXPECT_EQ(past.cells[3].glyph, U'█');
@@ -70,15 +78,15 @@ TEST(Presenter, TheCursorBlinksByItsOwnPhaseAndHidesWithItsVisibility) {
   Screen screen;
   screen.at(2, 3) = Cell{'O', kWhiteOnBlue};
   screen.cursor = Cursor{2, 3, true, 0, 31};
-  const Paint off = Diff(Showing(screen, layout), screen, {true, false}, layout);
+  const Paint off = DiffOf(Showing(screen, layout), screen, {true, false}, layout);
   EXPECT_EQ(off.cells, (std::vector<PaintCell>{{1, 2, U'O', kWhiteOnBlue}}));
-  const Paint on = Diff(Showing(screen, layout, {true, false}), screen, kBothShown, layout);
+  const Paint on = DiffOf(Showing(screen, layout, {true, false}), screen, kBothShown, layout);
   EXPECT_EQ(on.cells, (std::vector<PaintCell>{{1, 2, U'█', kWhiteOnBlue}}));
   // A text blink turn alone leaves the cursor's cell as it is.
-  EXPECT_TRUE(Diff(Showing(screen, layout), screen, {false, true}, layout).Empty());
+  EXPECT_TRUE(DiffOf(Showing(screen, layout), screen, {false, true}, layout).Empty());
   Screen hidden = screen;
   hidden.cursor.visible = false;
-  EXPECT_EQ(Diff(Showing(screen, layout), hidden, kBothShown, layout).cells, off.cells);
+  EXPECT_EQ(DiffOf(Showing(screen, layout), hidden, kBothShown, layout).cells, off.cells);
 }
 
 TEST(Presenter, TheCursorsScanLinesGiveTheNearestShape) {
@@ -102,10 +110,10 @@ TEST(Presenter, TheCursorsScanLinesGiveTheNearestShape) {
   Screen screen;
   screen.at(1, 1) = Cell{206, kBlueOnBlack};
   screen.cursor = Cursor{1, 1, true, 14, 15};
-  EXPECT_EQ(Diff(TerminalPicture{}, screen, kBothShown, layout).cells[0],
+  EXPECT_EQ(DiffOf(TerminalPicture{}, screen, kBothShown, layout).cells[0],
             (PaintCell{0, 0, U'╬', kBlueOnBlack, true}));
   screen.cursor = Cursor{1, 1, true, 8, 15};
-  EXPECT_EQ(Diff(TerminalPicture{}, screen, kBothShown, layout).cells[1],
+  EXPECT_EQ(DiffOf(TerminalPicture{}, screen, kBothShown, layout).cells[1],
             (PaintCell{0, 1, U'▄', kBlueOnBlack}));
 }
 
@@ -115,7 +123,7 @@ TEST(Presenter, ADoubledCellSendsItsRightHalfToo) {
   Screen after = before;
   after.at(1, 2) = Cell{206, kBlueOnBlack};  // ╬
   after.at(1, 3) = Cell{187, kBlueOnBlack};  // ╗
-  const Paint paint = Diff(Showing(before, layout), after, kBothShown, layout);
+  const Paint paint = DiffOf(Showing(before, layout), after, kBothShown, layout);
   ASSERT_EQ(paint.cells.size(), 4U);
   EXPECT_EQ(paint.cells[0], (PaintCell{0, 2, U'╬', kBlueOnBlack}));
   EXPECT_EQ(paint.cells[1], (PaintCell{0, 3, U'═', kBlueOnBlack}));
@@ -128,10 +136,10 @@ TEST(Presenter, ABlinkTurnRedrawsOnlyTheBlinkingCells) {
   Screen screen;
   screen.at(13, 13) = Cell{17, kBlinkingYellow};  // ◄
   screen.at(13, 16) = Cell{'A', kWhiteOnBlue};
-  const Paint hidden = Diff(Showing(screen, layout), screen, {false, true}, layout);
+  const Paint hidden = DiffOf(Showing(screen, layout), screen, {false, true}, layout);
   ASSERT_EQ(hidden.cells.size(), 1U);
   EXPECT_EQ(hidden.cells[0], (PaintCell{12, 12, U' ', kBlinkingYellow}));
-  const Paint shown = Diff(Showing(screen, layout, {false, true}), screen, kBothShown, layout);
+  const Paint shown = DiffOf(Showing(screen, layout, {false, true}), screen, kBothShown, layout);
   ASSERT_EQ(shown.cells.size(), 1U);
   EXPECT_EQ(shown.cells[0].glyph, U'◄');
 }
@@ -139,7 +147,7 @@ TEST(Presenter, ABlinkTurnRedrawsOnlyTheBlinkingCells) {
 TEST(Presenter, AResizeRedrawsTheWholePictureInItsNewPlace) {
   const Screen screen;
   const Paint paint =
-      Diff(Showing(screen, LayoutFor(40, 25)), screen, kBothShown, LayoutFor(90, 30));
+      DiffOf(Showing(screen, LayoutFor(40, 25)), screen, kBothShown, LayoutFor(90, 30));
   EXPECT_TRUE(paint.clear);
   ASSERT_EQ(paint.cells.size(), 2000U);  // two terminal columns a cell
   EXPECT_EQ(paint.cells[0].y, 2);
@@ -149,22 +157,22 @@ TEST(Presenter, AResizeRedrawsTheWholePictureInItsNewPlace) {
 TEST(Presenter, ATwentyFourRowTerminalNeverShowsRow25) {
   Screen screen;
   screen.cursor = Cursor{25, 1, true, 0, 31};
-  const Paint paint = Diff(TerminalPicture{}, screen, kBothShown, LayoutFor(40, 24));
+  const Paint paint = DiffOf(TerminalPicture{}, screen, kBothShown, LayoutFor(40, 24));
   EXPECT_EQ(paint.cells.size(), 960U);
   EXPECT_EQ(paint.cells.back().y, 23);
 }
 
 TEST(Presenter, ATooSmallTerminalShowsTheNoticeOnce) {
   const TerminalLayout small = LayoutFor(30, 20);
-  const Paint first = Diff(TerminalPicture{}, Screen{}, kBothShown, small);
+  const Paint first = DiffOf(TerminalPicture{}, Screen{}, kBothShown, small);
   EXPECT_TRUE(first.notice);
   EXPECT_TRUE(first.cells.empty());
   Screen changed;
   changed.at(1, 1).code = 'x';
   changed.cursor.visible = true;
-  EXPECT_TRUE(Diff(Showing(Screen{}, small), changed, {false, false}, small).Empty());
+  EXPECT_TRUE(DiffOf(Showing(Screen{}, small), changed, {false, false}, small).Empty());
   // Back in a terminal that fits: all of it, after a clear.
-  const Paint back = Diff(Showing(Screen{}, small), changed, kBothShown, LayoutFor(40, 24));
+  const Paint back = DiffOf(Showing(Screen{}, small), changed, kBothShown, LayoutFor(40, 24));
   EXPECT_TRUE(back.clear);
   EXPECT_EQ(back.cells.size(), 960U);
 }
@@ -192,7 +200,7 @@ TEST(Presenter, APaintReusedGivesWhatAFreshOneGives) {
   };
   for (const auto& c : cases) {
     Diff(c.shown, c.wanted, c.phases, layout, reused);
-    const Paint fresh = Diff(c.shown, c.wanted, c.phases, layout);
+    const Paint fresh = DiffOf(c.shown, c.wanted, c.phases, layout);
     EXPECT_EQ(reused.clear, fresh.clear);
     EXPECT_EQ(reused.notice, fresh.notice);
     EXPECT_EQ(reused.cells, fresh.cells);

@@ -139,11 +139,4 @@ void Diff(const TerminalPicture& shown, const Screen& wanted, BlinkPhases phases
   }
 }
 
-Paint Diff(const TerminalPicture& shown, const Screen& wanted, BlinkPhases phases,
-           const TerminalLayout& layout) {
-  Paint paint;
-  Diff(shown, wanted, phases, layout, paint);
-  return paint;
-}
-
 }  // namespace eir

@@ -56,7 +56,5 @@ struct Paint {
 // `paint`, whose storage it reuses: a blink then allocates nothing.
 void Diff(const TerminalPicture& shown, const Screen& wanted, BlinkPhases phases,
           const TerminalLayout& layout, Paint& paint);
-Paint Diff(const TerminalPicture& shown, const Screen& wanted, BlinkPhases phases,
-           const TerminalLayout& layout);
 
 }  // namespace eir

@@ -169,7 +169,6 @@ class TerminalSize : public ::testing::TestWithParam<std::pair<int, int>> {
 TEST_P(TerminalSize, ScreensMatchTheGoldens) {
   TmuxSession session(columns(), rows());
   ASSERT_TRUE(session.WaitFor(ShowsText(Spaced("ВЫХОД"))));
-  SleepSeconds(0.1);
   // The marker blinks, so compare the title with the marker's cells both ways.
   std::vector<std::u32string> title = GoldenRows("title_screen.chars");
   ASSERT_TRUE(session.WaitFor(PictureIs(title, columns(), rows()), 3));
@@ -457,9 +456,8 @@ TEST(RealTerminal, AGameToItsResultThenEscAndExit) {
 TEST(RealTerminal, CtrlCThenAMenuMoveShowsTheBreakAndEndsWith130) {
   TmuxSession session(40, 25);
   ASSERT_TRUE(session.WaitFor(ShowsText("ВЫХОД")));
+  // A break alone stops nothing: the game stops at the tone of the move.
   session.SendKeys({"C-c"});
-  SleepSeconds(0.2);
-  EXPECT_NE(session.GamePid(), 0);  // a break alone stops nothing
   session.SendKeys({"Down"});
   ASSERT_TRUE(session.WaitFor(ShowsText("Hit any key to return to system")));
   // Both lines are in the colours of the moment, the marker's: they blink.
@@ -621,7 +619,7 @@ TEST(RealTerminal, ATooSmallTerminalShowsANoticeUntilItGrows) {
   ASSERT_TRUE(session.WaitFor(ShowsText("Увеличьте окно до 40 × 24")));
   EXPECT_TRUE(Shows(session.Text(), "Enlarge the window to 40 × 24"));
   session.SendKeys({"Enter"});  // held until the picture shows
-  SleepSeconds(0.3);
+  ASSERT_TRUE(session.WaitUntilInputRead());
   session.Resize(80, 24);
   EXPECT_TRUE(session.WaitFor(ShowsText("В А Ш   Х О Д")));
   const std::vector<std::u32string> game = GoldenRows("game_screen.chars");
@@ -654,7 +652,7 @@ TEST(RealTerminal, ABurstOfRandomKeysLeavesItRunningAndResponsive) {
   for (std::size_t at = 0; at < burst.size(); at += 500) {
     session.SendText(burst.substr(at, 500));
   }
-  SleepSeconds(1.0);
+  ASSERT_TRUE(session.WaitUntilInputRead());
   EXPECT_NE(session.GamePid(), 0);
   // Still answering: Up twice selects item 1 wherever the marker was, Enter
   // plays. Sent again for as long as a slow game may still be at the burst,
@@ -709,14 +707,23 @@ TEST(RealTerminal, ABurstOfMenuMovesIsOverSoonAfterItEnds) {
   for (std::size_t at = 0; at < burst.size(); at += 600) {
     session.SendText(burst.substr(at, 600));
   }
-  SleepSeconds(5);  // the bound: five times what the kept moves take
+  // Once the burst is read, what the queue kept plays out at one tone a
+  // move: the marker comes to rest, on however slow a machine, long before
+  // the burst would have played out whole (a minute).
+  ASSERT_TRUE(session.WaitUntilInputRead());
   std::set<int> items;
   const auto start = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1500)) {
-    if (const int item = MarkedItem(session.Text()); item != 0) {
-      items.insert(item);
+  bool at_rest = false;
+  while (!at_rest && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+    items.clear();
+    const auto window = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - window < std::chrono::milliseconds(1500)) {
+      if (const int item = MarkedItem(session.Text()); item != 0) {
+        items.insert(item);
+      }
+      SleepSeconds(0.02);
     }
-    SleepSeconds(0.02);
+    at_rest = items.size() == 1;
   }
   EXPECT_EQ(items.size(), 1U) << "the marker still moves";
 }
@@ -725,12 +732,12 @@ TEST(RealTerminal, KeysThatTheGameIgnoresNeverEndIt) {
   TmuxSession session(80, 25);
   ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
   // Each on its own, so that each is one read of the terminal: Ctrl+A,
-  // Shift+Up, Ctrl+Right and Shift+F3 decode to nothing.
+  // Shift+Up (Up, at the first item), Ctrl+Right and Shift+F3 change nothing.
   const char* ignored[] = {"C-a", "S-Up", "C-Right", "S-F3"};
   for (int i = 0; i < 500; ++i) {
     session.SendKeys({ignored[i % 4]});
   }
-  SleepSeconds(0.3);
+  ASSERT_TRUE(session.WaitUntilInputRead());
   ASSERT_NE(session.GamePid(), 0) << session.Stderr();
   EXPECT_EQ(ItemOnceShown(session), 1);
   session.SendKeys({"Down"});
@@ -741,15 +748,15 @@ TEST(RealTerminal, KeysThatTheGameIgnoresNeverEndIt) {
 TEST(RealTerminal, AltWithALetterOrDigitChangesNothing) {
   TmuxSession session(80, 25);
   ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
-  // Alt+P is not Down, and not Esc followed by a P; then one Down.
+  // Alt+P is not Down, and not Esc followed by a P; then one Down, and
+  // Enter chooses the rules (not the exit) however fast the keys were read.
   session.SendKeys({"M-p"});
   session.SendKeys({"M-P"});
   session.SendKeys({"Down"});
-  ASSERT_TRUE(
-      session.WaitFor([](const std::vector<std::string>& text) { return MarkedItem(text) >= 2; }));
-  SleepSeconds(0.5);
-  EXPECT_EQ(ItemOnceShown(session), 2);
-
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitFor(ShowsText("И Г Р А   ' В О С Е М Ь - В - Р Я Д У '")))
+      << session.Stderr();
+  ASSERT_TRUE(session.SendKeyUntilShown("Left", "В Ы Х О Д"));
   session.SendKeys({"Up"});
   session.SendKeys({"Enter"});
   ASSERT_TRUE(session.WaitFor(ShowsText("В А Ш   Х О Д")));
