@@ -121,15 +121,27 @@ int main(int argc, char** argv) {
   const std::string unchanged = game.Drain(1.0);
   std::printf("bytes written in 1 s of polls that change nothing: %zu\n", unchanged.size());
 
+  // The cursor blinks, and a move in its hidden phase shows only at the
+  // blink's next turn, as on the text screen: each move is timed early in
+  // a phase in which the cursor shows (its cell drawn as a block), from the
+  // key to the bytes of its cells.
   std::vector<double> latencies;
   std::size_t move_bytes = 0;
-  for (int i = 0; i < 200; ++i) {
-    const auto sent = SteadyClock::now();
-    game.Type(i % 2 == 0 ? kRight : kLeft);
-    SteadyClock::time_point arrived{};
-    const std::string update = game.ReadBurst(5, &arrived, 1000);
-    latencies.push_back(Milliseconds(arrived - sent));
-    move_bytes += update.size();
+  constexpr std::size_t kMoves = 200;
+  while (latencies.size() < kMoves) {
+    if (game.ReadBurst(5, nullptr, 1000).find("█") == std::string::npos) {
+      continue;  // the turn that hides it
+    }
+    const auto phase_start = SteadyClock::now();
+    while (SteadyClock::now() - phase_start < std::chrono::milliseconds(60) &&
+           latencies.size() < kMoves) {
+      const auto sent = SteadyClock::now();
+      game.Type(latencies.size() % 2 == 0 ? kRight : kLeft);
+      SteadyClock::time_point arrived{};
+      const std::string update = game.ReadBurst(5, &arrived, 1000);
+      latencies.push_back(Milliseconds(arrived - sent));
+      move_bytes += update.size();
+    }
   }
   std::printf("key to screen update: median %.2f ms, 99th percentile %.2f ms (200 cursor moves)\n",
               Percentile(latencies, 50), Percentile(latencies, 99));

@@ -58,7 +58,10 @@ void PaintEncoder::AppendColours(int foreground, int background, std::string& by
       parameters = SgrColour(mode_, foreground, 30);
     }
     if (background >= 0) {
-      parameters += (parameters.empty() ? "" : ";") + SgrColour(mode_, background, 40);
+      if (!parameters.empty()) {
+        parameters += ';';
+      }
+      parameters += SgrColour(mode_, background, 40);
     }
     bytes += "\x1b[" + parameters + "m";
     return;
