@@ -10,8 +10,7 @@
 
 namespace eir {
 
-void WindowEventLoop::Take(const SDL_Event& event, std::vector<InputEvent>& events,
-                           Wakeup& wakeup) {
+void WindowEventLoop::Take(const SDL_Event& event, std::vector<InputEvent>& events) {
   switch (event.type) {
     case SDL_QUIT:
       // The close button: what a user of a window expects, at once.
@@ -34,7 +33,7 @@ void WindowEventLoop::Take(const SDL_Event& event, std::vector<InputEvent>& even
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
-          wakeup.redraw = true;
+          window_.PictureLost();
           break;
         default:
           break;
@@ -45,9 +44,8 @@ void WindowEventLoop::Take(const SDL_Event& event, std::vector<InputEvent>& even
   }
 }
 
-WindowEventLoop::Wakeup WindowEventLoop::Wait(std::optional<std::chrono::milliseconds> timeout,
-                                              std::vector<InputEvent>& events) {
-  Wakeup wakeup;
+void WindowEventLoop::Wait(std::optional<std::chrono::milliseconds> timeout,
+                           std::vector<InputEvent>& events) {
   SDL_Event event;
   int got = 0;
   if (!timeout) {
@@ -64,13 +62,12 @@ WindowEventLoop::Wakeup WindowEventLoop::Wait(std::optional<std::chrono::millise
   // rest of a burst for the next wait, where the console has read some.
   const std::size_t before = events.size();
   while (got != 0) {
-    Take(event, events, wakeup);
+    Take(event, events);
     if (events.size() - before >= kTypeAheadKeys) {
       break;
     }
     got = SDL_PollEvent(&event);
   }
-  return wakeup;
 }
 
 }  // namespace eir

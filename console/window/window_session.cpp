@@ -94,8 +94,7 @@ WindowSession::WindowSession(const SdlVideo& /*video*/) {
     SDL_EventState(type, SDL_IGNORE);
   }
   SDL_StartTextInput();
-  bool resized = false;
-  if (SDL_Surface* surface = Surface(resized); surface == nullptr) {
+  if (Surface() == nullptr) {
     const std::string error = SdlError();
     SDL_DestroyWindow(window_);
     throw WindowProblem("the window has nothing to draw on (" + error + ")");
@@ -119,18 +118,18 @@ WindowSession::~WindowSession() {
   SDL_DestroyWindow(window_);
 }
 
-SDL_Surface* WindowSession::Surface(bool& resized) {
-  // SDL makes a new surface when the window's size changed.
+SDL_Surface* WindowSession::Surface() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) {
     return nullptr;
   }
-  resized = surface->w != surface_width_ || surface->h != surface_height_;
-  if (!resized) {
+  if (surface == surface_ && surface->w == surface_width_ && surface->h == surface_height_) {
     return surface;
   }
+  surface_ = surface;
   surface_width_ = surface->w;
   surface_height_ = surface->h;
+  whole_ = true;
   scaler_.emplace(FrameIn(surface->w, surface->h));
   if (staging_ != nullptr) {
     SDL_FreeSurface(staging_);
@@ -166,47 +165,26 @@ std::vector<SDL_Rect> WindowSession::Paint(SDL_Surface* surface, const DotImage&
   return rects;
 }
 
-SDL_Surface* WindowSession::SurfaceOfTheSameSize(const DotImage& image) {
-  bool resized = false;
-  SDL_Surface* surface = Surface(resized);
-  if (surface != nullptr && resized) {
-    ShowWhole(image);
-    return nullptr;
-  }
-  return surface;
-}
-
 void WindowSession::Show(const DotImage& image, std::span<const DotRect> areas) {
-  if (SDL_Surface* surface = SurfaceOfTheSameSize(image)) {
-    Send(surface, Paint(surface, image, areas));
-  }
-}
-
-void WindowSession::ShowWhole(const DotImage& image) {
-  bool resized = false;
-  SDL_Surface* surface = Surface(resized);
+  SDL_Surface* surface = Surface();
   if (surface == nullptr) {
+    return;  // whole_ stays as it is, for the next time
+  }
+  if (!whole_) {
+    if (!areas.empty()) {
+      Send(surface, Paint(surface, image, areas));
+    }
     return;
   }
   SDL_Surface* target = staging_ != nullptr ? staging_ : surface;
   SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));  // the bars
   const DotRect all{0, 0, kScreenDotsWide, kScreenDotsHigh};
   Paint(surface, image, std::span(&all, 1));
-  const SDL_Rect whole{0, 0, surface->w, surface->h};
-  Send(surface, std::vector{whole});
-}
-
-void WindowSession::Refresh(const DotImage& image) {
-  // The surface still holds the picture: only the display lost it.
-  if (SurfaceOfTheSameSize(image) != nullptr) {
-    SDL_UpdateWindowSurface(window_);
-  }
+  Send(surface, {SDL_Rect{0, 0, surface->w, surface->h}});
+  whole_ = false;
 }
 
 void WindowSession::Send(SDL_Surface* surface, const std::vector<SDL_Rect>& rects) {
-  if (rects.empty()) {
-    return;
-  }
   if (staging_ != nullptr) {
     for (SDL_Rect rect : rects) {
       SDL_BlitSurface(staging_, &rect, surface, &rect);
@@ -217,7 +195,18 @@ void WindowSession::Send(SDL_Surface* surface, const std::vector<SDL_Rect>& rect
 
 void WindowSession::ToggleFullscreen() {
   const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!fullscreen) {
+    SDL_GetWindowSize(window_, &windowed_width_, &windowed_height_);
+  }
   SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (fullscreen) {
+    // SDL learns the window's size back from the window manager. Where
+    // there is none, the window kept its size on the display all along,
+    // and SDL must be told so.
+    SDL_SetWindowSize(window_, windowed_width_, windowed_height_);
+  }
+  // SDL gives the window a new surface, maybe of the same size as before.
+  whole_ = true;
 }
 
 }  // namespace eir

@@ -48,14 +48,20 @@ std::string TitleOf(Display* display, Window window) {
   return title;
 }
 
+// The game's window may go at any moment (the game ends, or dies): a
+// request about it then fails, which Xlib's own handler would answer by
+// ending the tests. The shot is empty instead.
+int IgnoreError(Display* /*display*/, XErrorEvent* /*error*/) {
+  return 0;
+}
+
 }  // namespace
 
 void SleepSeconds(double seconds) {
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
-XvfbSession::XvfbSession(const std::map<std::string, std::string>& environment,
-                         bool stderr_closed) {
+XvfbSession::XvfbSession(const GameStart& start) {
   if (server_.display().empty()) {
     throw std::runtime_error("Xvfb did not start");
   }
@@ -63,6 +69,7 @@ XvfbSession::XvfbSession(const std::map<std::string, std::string>& environment,
   if (connection_ == nullptr) {
     throw std::runtime_error("cannot connect to Xvfb on " + server_.display());
   }
+  XSetErrorHandler(IgnoreError);
 
   char directory[] = "/tmp/eir-window-XXXXXX";
   stderr_path_ = std::string(mkdtemp(directory)) + "/stderr";
@@ -71,7 +78,7 @@ XvfbSession::XvfbSession(const std::map<std::string, std::string>& environment,
     setenv("DISPLAY", server_.display().c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    for (const auto& [name, value] : environment) {
+    for (const auto& [name, value] : start.environment) {
       setenv(name.c_str(), value.c_str(), 1);
     }
     const int null = open("/dev/null", O_RDWR);
@@ -79,7 +86,7 @@ XvfbSession::XvfbSession(const std::map<std::string, std::string>& environment,
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
     dup2(errors, STDERR_FILENO);
-    if (stderr_closed) {
+    if (start.stderr_closed) {
       close(STDERR_FILENO);
     }
     execl(EIR_WINDOW_BINARY, EIR_WINDOW_BINARY, static_cast<char*>(nullptr));
@@ -157,7 +164,8 @@ void XvfbSession::PressCloseButton() {
 WindowShot XvfbSession::Shot() {
   WindowShot shot;
   XWindowAttributes attributes{};
-  if (window_ == 0 || XGetWindowAttributes(connection_, window_, &attributes) == 0) {
+  if (connection_ == nullptr || window_ == 0 ||
+      XGetWindowAttributes(connection_, window_, &attributes) == 0) {
     return shot;
   }
   XImage* image = XGetImage(connection_, window_, 0, 0, static_cast<unsigned>(attributes.width),

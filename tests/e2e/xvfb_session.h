@@ -29,12 +29,16 @@ struct WindowShot {
   }
 };
 
+// How the game is started.
+struct GameStart {
+  std::map<std::string, std::string> environment;  // added to the game's own
+  bool stderr_closed = false;                      // as with `2>&-`
+};
+
 class XvfbSession {
  public:
-  // Starts the server, then the game with `environment` added to its own;
-  // `stderr_closed`: with standard error closed, as with `2>&-`.
-  explicit XvfbSession(const std::map<std::string, std::string>& environment = {},
-                       bool stderr_closed = false);
+  // Starts the server, then the game.
+  explicit XvfbSession(const GameStart& start = {});
   ~XvfbSession();
   XvfbSession(const XvfbSession&) = delete;
   XvfbSession& operator=(const XvfbSession&) = delete;
