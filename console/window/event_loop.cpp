@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "console/console.h"
 #include "console/program_end.h"
 
 namespace eir {
@@ -57,16 +56,17 @@ void WindowEventLoop::Wait(std::optional<std::chrono::milliseconds> timeout,
         std::min<std::chrono::milliseconds::rep>(timeout->count(), std::numeric_limits<int>::max());
     got = SDL_WaitEventTimeout(&event, static_cast<int>(capped));
   }
-  // One wake-up takes what has arrived with it, but no more keys than the
-  // console's queue holds: like the keyboard's own buffer, SDL's keeps the
-  // rest of a burst for the next wait, where the console has read some.
-  const std::size_t before = events.size();
-  while (got != 0) {
+  if (got == 0) {
+    return;
+  }
+  Take(event, events);
+  // Everything that has come with it is taken too, as the keyboard took
+  // every key: the console keeps what its queue holds and the rest are
+  // lost, so that a burst of keys, or a key held down, never plays on
+  // after it has ended. What comes meanwhile waits for the next wait.
+  SDL_PumpEvents();
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     Take(event, events);
-    if (events.size() - before >= kTypeAheadKeys) {
-      break;
-    }
-    got = SDL_PollEvent(&event);
   }
 }
 
