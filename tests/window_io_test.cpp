@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/palette.h"
 #include "console/program_end.h"
+#include "console/window/interrupt_watch.h"
 #include "console/window/window_io.h"
 #include "console/window/window_session.h"
 #include "support/headless.h"
@@ -94,6 +95,14 @@ TEST_F(WindowIoTest, ABurstOfKeysIsTakenWholeAndWhatTheQueueCannotHoldIsLost) {
     ASSERT_EQ(console.ReadKey(), keys::kDown) << "key " << i;
   }
   EXPECT_EQ(console.ReadKey(), "") << "a key beyond the queue came later";
+}
+
+TEST_F(WindowIoTest, AnInterruptIsAPressOfCtrlBreak) {
+  SDL_Event interrupt{};
+  interrupt.type = kInterruptEvent;
+  ASSERT_EQ(SDL_PushEvent(&interrupt), 1);
+  io.WaitForInput(std::nullopt, events);
+  EXPECT_EQ(events, (std::vector<InputEvent>{{InputEvent::Kind::kBreak, {}}}));
 }
 
 TEST_F(WindowIoTest, TheCloseButtonEndsTheProgramWithStatusZero) {

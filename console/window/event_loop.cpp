@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "console/program_end.h"
+#include "console/window/interrupt_watch.h"
 
 namespace eir {
 
@@ -21,6 +22,10 @@ void WindowEventLoop::Take(const SDL_Event& event, std::vector<InputEvent>& even
       break;
     case SDL_TEXTINPUT:
       keys_.TextInput(event.text.text, events);
+      break;
+    case kInterruptEvent:
+      // SIGINT from outside: a press of Ctrl+Break.
+      events.push_back(InputEvent{InputEvent::Kind::kBreak, {}});
       break;
     case SDL_WINDOWEVENT:
       if (event.window.windowID != window_.id()) {

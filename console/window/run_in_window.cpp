@@ -9,6 +9,7 @@
 #include "console/sound/device_speaker.h"
 #include "console/window/embedded_font.h"
 #include "console/window/font.h"
+#include "console/window/interrupt_watch.h"
 #include "console/window/window_io.h"
 #include "console/window/window_session.h"
 
@@ -31,17 +32,19 @@ class WindowDisplay final : public Io {
   explicit WindowDisplay(Clock& clock) : io_(window_, font_, clock) {}
 
   void Present(const Screen& screen) override { io_.Present(screen); }
-  void WaitForInput(std::optional<Nanoseconds> deadline,
-                    std::vector<InputEvent>& events) override {
+  void WaitForInput(std::optional<Nanoseconds> deadline, std::vector<InputEvent>& events) override {
     io_.WaitForInput(deadline, events);
   }
 
  private:
   Font font_ = BuiltInFont();
+  // Before any thread starts, so that none of them takes a SIGINT.
+  InterruptBlock interrupt_block_;
   // On this thread, before the speaker starts SDL's audio on its own; it
   // ends last.
   SdlVideo video_;
   WindowSession window_{video_};
+  InterruptWatch interrupt_watch_;
   WindowIo io_;
 };
 

@@ -409,6 +409,30 @@ TEST(RealTerminal, CtrlCThenAMenuMoveShowsTheBreakAndEndsWith130) {
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
 }
 
+TEST(RealTerminal, ASigintFromOutsideIsTheBreakAsCtrlCIs) {
+  TmuxSession session(40, 25);
+  ASSERT_TRUE(session.WaitFor(ShowsText("ВЫХОД")));
+  const int pid = session.GamePid();
+  ASSERT_NE(pid, 0);
+  ASSERT_EQ(kill(pid, SIGINT), 0);
+  // The signal and the keys reach the game by ways of their own: menu
+  // moves, each with its tone, until one of them shows the Break.
+  bool shown = false;
+  for (int move = 0; move < 10 && !shown; ++move) {
+    const bool down = move % 2 == 0;
+    session.SendKeys({down ? "Down" : "Up"});
+    const bool answered = session.WaitFor([&](const std::vector<std::string>& text) {
+      shown = Shows(text, "Hit any key to return to system");
+      return shown || Shows(text, down ? "◄♦►ИНФОРМАЦИЯ" : "◄♦►ИГРА");
+    });
+    ASSERT_TRUE(answered) << "the menu move " << move << " did nothing";
+  }
+  ASSERT_TRUE(shown) << "no Break message";
+  session.SendKeys({"x"});
+  EXPECT_EQ(session.WaitForExit(), 130);
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+}
+
 TEST(RealTerminal, CtrlZSuspendsAndFgRedrawsTheWholeScreen) {
   TmuxSession session(40, 25, TmuxSession::Launch::kInteractiveShell);
   ASSERT_TRUE(session.WaitFor(ShowsText("ВЫХОД")));

@@ -1,6 +1,7 @@
 // The real window game under Xvfb: keys typed through the X server, the
 // window's pixels read back and checked cell by cell against the
 // hand-written golden screens, drawn with the font's glyphs.
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -449,6 +450,31 @@ TEST_F(WindowGame, FullScreenOnAndOffShowsTheWholePictureAgain) {
   session.Keys({"F11"});
   const std::vector<Mismatch> wrong = watch.WaitForScreen(title, 10);
   EXPECT_TRUE(wrong.empty()) << "after full screen: " << Describe(wrong);
+}
+
+TEST_F(WindowGame, ASigintFromOutsideIsTheBreakAsCtrlCIs) {
+  watch.WaitForTitle();
+  ASSERT_EQ(kill(session.game_pid(), SIGINT), 0);
+  // The signal and the keys reach the game by ways of their own: menu
+  // moves, each with its tone, until one of them shows the Break.
+  const auto break_shown = [](const Picture& p) {
+    return p.Shows("*Break*") && p.Shows("Hit any key to return to system");
+  };
+  bool shown = false;
+  for (int move = 0; move < 10 && !shown; ++move) {
+    const bool down = move % 2 == 0;
+    session.Keys({down ? "Down" : "Up"});
+    const int marker_row = down ? 15 : 13;
+    const bool answered = watch.WaitFor([&](const Picture& p) {
+      shown = break_shown(p);
+      return shown || p.CellShows(marker_row, 13, kMarker, true);
+    });
+    ASSERT_TRUE(answered) << "the menu move " << move << " did nothing";
+  }
+  ASSERT_TRUE(shown) << "no Break message";
+  EXPECT_TRUE(session.Running());
+  session.Keys({"Return"});
+  EXPECT_EQ(session.WaitForExit(), 130) << session.Stderr();
 }
 
 TEST(WindowStart, WithoutADisplayItSaysSoInOneLineAndEndsWithStatus2) {
