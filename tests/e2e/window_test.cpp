@@ -477,6 +477,28 @@ TEST_F(WindowGame, ASigintFromOutsideIsTheBreakAsCtrlCIs) {
   EXPECT_EQ(session.WaitForExit(), 130) << session.Stderr();
 }
 
+enum class Loss { kServerEnds, kWindowKilled };
+
+class DisplayLoss : public WindowGame, public ::testing::WithParamInterface<Loss> {};
+
+TEST_P(DisplayLoss, SaysSoInOneLineAndEndsAsALostTerminalDoes) {
+  watch.WaitForTitle();
+  if (GetParam() == Loss::kServerEnds) {
+    session.EndServer();
+  } else {
+    session.KillWindow();
+  }
+  EXPECT_EQ(session.WaitForExit(), 1);
+  EXPECT_EQ(session.Stderr(), "eight-in-a-row-window: the display went away\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DisplayLoss,
+                         ::testing::Values(Loss::kServerEnds, Loss::kWindowKilled),
+                         [](const ::testing::TestParamInfo<Loss>& loss) {
+                           return std::string(loss.param == Loss::kServerEnds ? "ServerEnds"
+                                                                              : "WindowKilled");
+                         });
+
 TEST(WindowStart, WithoutADisplayItSaysSoInOneLineAndEndsWithStatus2) {
   char directory[] = "/tmp/eir-nodisplay-XXXXXX";
   const std::string errors = std::string(mkdtemp(directory)) + "/stderr";

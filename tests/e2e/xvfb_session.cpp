@@ -161,6 +161,20 @@ void XvfbSession::PressCloseButton() {
   XFlush(connection_);
 }
 
+void XvfbSession::KillWindow() {
+  XKillClient(connection_, window_);
+  XSync(connection_, False);
+}
+
+void XvfbSession::EndServer() {
+  // This connection first: Xlib would end the tests when it found the
+  // server gone.
+  XCloseDisplay(connection_);
+  connection_ = nullptr;
+  window_ = 0;
+  server_.End();
+}
+
 WindowShot XvfbSession::Shot() {
   WindowShot shot;
   XWindowAttributes attributes{};

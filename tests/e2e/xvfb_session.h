@@ -50,6 +50,10 @@ class XvfbSession {
   // What the window's close button does: WM_DELETE_WINDOW from the window
   // manager (there is none on this display).
   void PressCloseButton();
+  // What xkill does: the server closes the game's connection.
+  void KillWindow();
+  // Ends the X server under the game.
+  void EndServer();
   WindowShot Shot();
 
   // The exit status (128 + n after signal n), or -1 if the game is still

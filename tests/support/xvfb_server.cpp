@@ -59,9 +59,14 @@ XvfbServer::XvfbServer() {
 }
 
 XvfbServer::~XvfbServer() {
+  End();
+}
+
+void XvfbServer::End() {
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
+    pid_ = 0;
   }
 }
 

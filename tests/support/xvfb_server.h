@@ -12,10 +12,13 @@ class XvfbServer {
  public:
   // Starts the server and waits (at most 30 s) until it takes connections.
   XvfbServer();
-  // Ends the server (only the process it started).
+  // Ends the server (only the process it started), if it still runs.
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
+
+  // Ends the server now, as when the display goes away under its clients.
+  void End();
 
   // ":N" for DISPLAY; empty when the server did not start.
   const std::string& display() const { return display_; }
