@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 
+#include "console/process/stack_limit.h"
 #include "console/terminal/colours.h"
 #include "support/screen_test_support.h"
 #include "tmux_session.h"
@@ -730,10 +731,24 @@ INSTANTIATE_TEST_SUITE_P(
         // the set-up.
         StartUpFailure{"four_descriptors", "prlimit --nofile=4 ", "cannot watch for signals"},
         StartUpFailure{"five_descriptors", "prlimit --nofile=5 ", "Too many open files"},
-        StartUpFailure{"no_terminal", "</dev/null ", "must be a terminal"}),
+        StartUpFailure{"no_terminal", "</dev/null ", "must be a terminal"},
+        // The terminal library's set-up would die of it before the game
+        // could say why.
+        StartUpFailure{"small_stack", "ulimit -s 100; ", "too small a stack (ulimit -s 100)"}),
     [](const ::testing::TestParamInfo<StartUpFailure>& failure) {
       return std::string(failure.param.name);
     });
+
+// From the title into a game, back, and out by the exit item: status 0.
+void PlayToTheExitItem(TmuxSession& session) {
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitFor(ShowsText("В А Ш   Х О Д")));
+  session.SendKeys({"Escape"});
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  session.SendKeys({"Down", "Down", "Enter"});
+  EXPECT_EQ(session.WaitForExit(), 0) << session.Stderr();
+}
 
 // The terminal is set up before the sound device's opening thread takes
 // what is left.
@@ -742,18 +757,18 @@ TEST(RealTerminal, SixFileDescriptorsAreEnoughToPlay) {
   GTEST_SKIP() << "the sanitizers need descriptors of their own";
 #endif
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect, "prlimit --nofile=6 ");
-  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
-  session.SendKeys({"Enter"});
-  ASSERT_TRUE(session.WaitFor(ShowsText("В А Ш   Х О Д")));
-  session.SendKeys({"Escape"});
-  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
-  session.SendKeys({"Down", "Down", "Enter"});
-  EXPECT_EQ(session.WaitForExit(), 0);
+  PlayToTheExitItem(session);
   // At most the game's own line about the sound: nothing from the
   // libraries.
   const std::string said = session.Stderr();
   EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << said;
   EXPECT_TRUE(said.empty() || said.rfind("eight-in-a-row: ", 0) == 0) << said;
+}
+
+TEST(RealTerminal, TheLeastStackIsEnoughToPlay) {
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect,
+                      "ulimit -s " + std::to_string(kLeastStackKiB) + "; ");
+  PlayToTheExitItem(session);
 }
 
 // Under a limit on its memory the game either cannot be loaded at all (the

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "console/palette.h"
+#include "console/process/stack_limit.h"
 #include "console/screen.h"
 #include "text/cp866.h"
 #include "window_golden.h"
@@ -499,25 +500,62 @@ INSTANTIATE_TEST_SUITE_P(Ways, DisplayLoss,
                                                                               : "WindowKilled");
                          });
 
-TEST(WindowStart, WithoutADisplayItSaysSoInOneLineAndEndsWithStatus2) {
+// The exit status and the lines on standard error of the game started by
+// `shell_before` (a shell's commands, or settings) with no display at all.
+struct Ending {
+  int status = -1;
+  std::vector<std::string> lines;
+};
+
+Ending StartWithoutADisplay(const std::string& shell_before) {
   char directory[] = "/tmp/eir-nodisplay-XXXXXX";
   const std::string errors = std::string(mkdtemp(directory)) + "/stderr";
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " +
-                              std::string(EIR_WINDOW_BINARY) + " </dev/null >/dev/null 2>" + errors;
+  const std::string command = shell_before + " env -u DISPLAY -u WAYLAND_DISPLAY " +
+                              "SDL_AUDIODRIVER=dummy '" + EIR_WINDOW_BINARY +
+                              "' </dev/null >/dev/null 2>'" + errors + "'";
   const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  const std::vector<std::string> lines = [&] {
-    std::ifstream file(errors);
-    std::vector<std::string> read;
-    for (std::string line; std::getline(file, line);) {
-      read.push_back(line);
-    }
-    return read;
-  }();
+  Ending ending;
+  ending.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream file(errors);
+  for (std::string line; std::getline(file, line);) {
+    ending.lines.push_back(line);
+  }
   std::filesystem::remove_all(std::filesystem::path(errors).parent_path());
-  ASSERT_EQ(lines.size(), 1U);
-  EXPECT_EQ(lines[0].rfind("eight-in-a-row-window: ", 0), 0U) << lines[0];
+  return ending;
+}
+
+TEST(WindowStart, WithoutADisplayItSaysSoInOneLineAndEndsWithStatus2) {
+  const Ending ending = StartWithoutADisplay("");
+  EXPECT_EQ(ending.status, 2);
+  ASSERT_EQ(ending.lines.size(), 1U);
+  EXPECT_EQ(ending.lines[0].rfind("eight-in-a-row-window: ", 0), 0U) << ending.lines[0];
+}
+
+// The libraries' set-up would die of a segmentation fault before the game
+// could say why.
+TEST(WindowStart, WithTooSmallAStackItSaysSoInOneLineAndEndsWithStatus2) {
+  const Ending ending = StartWithoutADisplay("ulimit -s 100 &&");
+  EXPECT_EQ(ending.status, 2);
+  ASSERT_EQ(ending.lines.size(), 1U);
+  EXPECT_EQ(ending.lines[0], "eight-in-a-row-window: too small a stack (ulimit -s 100): it needs " +
+                                 std::to_string(kLeastStackKiB) + " KiB");
+}
+
+TEST(WindowStart, WithTheLeastStackItPlays) {
+  GameStart start;
+  start.stack_kib = kLeastStackKiB;
+  XvfbSession session(start);
+  ASSERT_TRUE(session.WaitForWindow()) << session.Stderr();
+  WindowWatch watch(session);
+  watch.WaitForTitle();
+  session.Keys({"Return"});
+  const std::vector<Mismatch> wrong = watch.WaitForScreen(testing::GoldenScreen("game_screen"), 30,
+                                                          1, kWindowRows, CellPosition(1, 1));
+  ASSERT_TRUE(wrong.empty()) << "game screen: " << Describe(wrong);
+  session.Keys({"Escape"});
+  watch.WaitForTitle();
+  session.Keys({"Down", "Down", "Return"});
+  EXPECT_EQ(session.WaitForExit(), 0) << session.Stderr();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,6 +81,11 @@ XvfbSession::XvfbSession(const GameStart& start) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     for (const auto& [name, value] : start.environment) {
       setenv(name.c_str(), value.c_str(), 1);
+    }
+    if (start.stack_kib > 0) {
+      const rlim_t bytes = static_cast<rlim_t>(start.stack_kib) * 1024;
+      rlimit limit{bytes, bytes};
+      setrlimit(RLIMIT_STACK, &limit);
     }
     const int null = open("/dev/null", O_RDWR);
     const int errors = open(stderr_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

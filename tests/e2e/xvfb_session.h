@@ -33,6 +33,7 @@ struct WindowShot {
 struct GameStart {
   std::map<std::string, std::string> environment;  // added to the game's own
   bool stderr_closed = false;                      // as with `2>&-`
+  long stack_kib = 0;                              // ulimit -s; 0: the tests' own
 };
 
 class XvfbSession {
