@@ -94,8 +94,10 @@ WindowSession::WindowSession(const SdlVideo& /*video*/) {
     SDL_EventState(type, SDL_IGNORE);
   }
   SDL_StartTextInput();
+  x11_ = X11Sender::For(window_);
   if (Surface() == nullptr) {
     const std::string error = SdlError();
+    x11_.reset();
     SDL_DestroyWindow(window_);
     throw WindowProblem("the window has nothing to draw on (" + error + ")");
   }
@@ -105,6 +107,7 @@ WindowSession::~WindowSession() {
   if (staging_ != nullptr) {
     SDL_FreeSurface(staging_);
   }
+  x11_.reset();
   // SDL wakes its own waits with a message to the window over a second
   // display connection. One still on its way when the window is destroyed
   // is an X error, which ends the process with status 1 when SDL closes
@@ -140,6 +143,7 @@ SDL_Surface* WindowSession::Surface() {
         SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
   }
   colours_ = ColoursIn(staging_ != nullptr ? staging_->format : surface->format);
+  x11_takes_surface_ = x11_ != nullptr && staging_ == nullptr && x11_->Takes(*surface->format);
   return surface;
 }
 
@@ -190,7 +194,11 @@ void WindowSession::Send(SDL_Surface* surface, const std::vector<SDL_Rect>& rect
       SDL_BlitSurface(staging_, &rect, surface, &rect);
     }
   }
-  SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  if (x11_takes_surface_) {
+    x11_->Send(*surface, rects);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  }
 }
 
 void WindowSession::ToggleFullscreen() {

@@ -5,6 +5,7 @@
 
 #include <SDL_video.h>
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 
 #include "console/window/frame_layout.h"
 #include "console/window/text_renderer.h"
+#include "console/window/x11_sender.h"
 
 namespace eir {
 
@@ -79,6 +81,10 @@ class WindowSession {
   PixelColours colours_{};
   // Where the window's own pixel format is not 32 bits: drawn here first.
   SDL_Surface* staging_ = nullptr;
+  // On an X display, what sends the surface when it holds the display's
+  // own pixels; SDL sends it otherwise.
+  std::unique_ptr<X11Sender> x11_;
+  bool x11_takes_surface_ = false;
 };
 
 }  // namespace eir

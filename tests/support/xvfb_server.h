@@ -1,6 +1,7 @@
 #pragma once
 // An X display of a test's or benchmark's own: Xvfb on the first free
-// display number, 1280 x 1024 in 24-bit colour, for as long as this lives.
+// display number, 1280 x 1024 (or as asked) in 24-bit colour, for as long
+// as this lives.
 
 #include <sys/types.h>
 
@@ -11,7 +12,7 @@ namespace eir::testing {
 class XvfbServer {
  public:
   // Starts the server and waits (at most 30 s) until it takes connections.
-  XvfbServer();
+  explicit XvfbServer(const std::string& size = "1280x1024");
   // Ends the server (only the process it started), if it still runs.
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
