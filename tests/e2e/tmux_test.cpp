@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <string_view>
 
 #include "console/process/stack_limit.h"
 #include "console/terminal/colours.h"
@@ -712,6 +713,13 @@ class CannotStart : public ::testing::TestWithParam<StartUpFailure> {};
 // One line on standard error that says why, exit status 2, and the
 // terminal as it was.
 TEST_P(CannotStart, SaysWhyInOneLineAndEndsWithStatus2) {
+#ifdef EIR_GAME_SANITIZED
+  // UndefinedBehaviorSanitizer checks a virtual call with a pipe of its
+  // own, and with no descriptor left takes the object for a wrong one.
+  if (std::string_view(GetParam().name) == "four_descriptors") {
+    GTEST_SKIP() << "the sanitizers need descriptors of their own";
+  }
+#endif
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect, GetParam().environment);
   EXPECT_EQ(session.WaitForExit(), 2);
   const std::string said = session.Stderr();
