@@ -1,7 +1,8 @@
 // Drives the real window game on an Xvfb display of its own and prints
 // what it costs: start-up to the first title frame, idle CPU at each wait,
-// key to changed pixels, memory. Figures only; nothing here passes or
-// fails.
+// key to changed pixels, memory; and, given a second build of the game,
+// the idle CPU of both in a game at two window sizes, side by side in
+// interleaved runs. Figures only; nothing here passes or fails.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -12,11 +13,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "measuring.h"
@@ -45,14 +48,27 @@ constexpr Colour kBlue{0x00, 0x00, 0xAA};
 constexpr Colour kLightCyan{0x55, 0xFF, 0xFF};
 constexpr Colour kRed{0xAA, 0x00, 0x00};
 
+// A window that is not all on the screen (or has gone) cannot be read
+// back: the read gives nothing, instead of Xlib ending the benchmark.
+int IgnoreError(Display* /*display*/, XErrorEvent* /*error*/) {
+  return 0;
+}
+
+// Where dot `dot` of `dots` starts among `pixels`.
+int FirstPixel(int dot, int dots, int pixels) {
+  return (dot * pixels + dots - 1) / dots;
+}
+
 class Bench {
  public:
-  explicit Bench(const char* binary) {
+  // On a screen of `screen` ("WIDTHxHEIGHT").
+  explicit Bench(const char* binary, const std::string& screen = "1280x1024") : server_(screen) {
     if (server_.display().empty()) {
       std::fprintf(stderr, "Xvfb did not start\n");
       std::exit(1);
     }
     display_ = XOpenDisplay(server_.display().c_str());
+    XSetErrorHandler(IgnoreError);
     XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
     started_ = Clock::now();
     game_ = fork();
@@ -92,13 +108,24 @@ class Bench {
     }
   }
 
+  // Puts the game's window at the top left of the screen, so that all of
+  // it can be read back, and gives it this size, as a user would (there
+  // is no window manager to ask).
+  void Resize(int width, int height) {
+    XMoveResizeWindow(display_, window_, 0, 0, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height));
+    XSync(display_, False);
+    width_ = width;
+    height_ = height;
+  }
+
   // The colour of the first pixel of dot (x, y) of cell (row, column), in
-  // the 960 x 720 window.
+  // the window's largest 4:3 frame.
   Colour CellDot(int row, int column, int x = 9, int y = 8) {
-    const int dot_x = (column - 1) * 18 + x;
-    const int dot_y = (row - 1) * 16 + y;
-    const int px = (dot_x * 960 + 719) / 720;
-    const int py = (dot_y * 720 + 399) / 400;
+    const int frame_height = std::min(height_, width_ * 3 / 4);
+    const int frame_width = std::min(width_, frame_height * 4 / 3);
+    const int px = (width_ - frame_width) / 2 + FirstPixel((column - 1) * 18 + x, 720, frame_width);
+    const int py = (height_ - frame_height) / 2 + FirstPixel((row - 1) * 16 + y, 400, frame_height);
     XImage* image = XGetImage(display_, window_, px, py, 1, 1, AllPlanes, ZPixmap);
     if (image == nullptr) {
       return {-1, -1, -1};
@@ -109,7 +136,8 @@ class Bench {
             static_cast<int>(pixel & 0xFF)};
   }
 
-  // The one colour of all the pixels of a cell, or none when it has more.
+  // The one colour of all the pixels of a cell, or none when it has more;
+  // in the 960 x 720 window.
   Colour CellColour(int row, int column) {
     const int left = ((column - 1) * 18 * 960 + 719) / 720;
     const int right = (column * 18 * 960 + 719) / 720;
@@ -168,15 +196,66 @@ class Bench {
   pid_t game_ = 0;
   Display* display_ = nullptr;
   Window window_ = 0;
+  int width_ = 960;
+  int height_ = 720;
   Clock::time_point started_;
 };
+
+struct IdleShare {
+  double game = 0;    // percent of one core
+  double server = 0;  // the X server's, in the same time
+};
+
+// A game just begun, waiting for the first move while its cursor blinks,
+// in a window of `width` x `height`.
+IdleShare IdleInAGame(const char* binary, int width, int height, double seconds) {
+  Bench bench(binary, "2048x1536");
+  bench.WaitForMap();
+  // Once SDL has placed the window where it wants it.
+  bench.WaitFor([&] { return bench.CellDot(23, 6) == kBlue; }, 10);
+  bench.Resize(width, height);
+  bench.WaitFor([&] { return bench.CellDot(23, 6) == kBlue; }, 10);
+  bench.Key(XK_Return);
+  bench.WaitFor([&] { return bench.CellDot(5, 18) == kLightCyan; }, 5);
+  // The sound device closes half a second after the choice's tone.
+  Sleep(1);
+  const auto [game, server] = bench.IdleCpuPercent(seconds);
+  return {game, server};
+}
+
+// The idle CPU in a game of `binary` and `before`, side by side: runs of
+// one and the other in turn, so that both meet the same load.
+void CompareIdleInAGame(const char* binary, const char* before) {
+  constexpr int kRounds = 3;
+  constexpr double kSeconds = 8;
+  std::printf(
+      "idle CPU in a game, waiting for a move (cursor blinking), this build against %s, "
+      "medians of %d interleaved runs of %.0f s:\n",
+      before, kRounds, kSeconds);
+  for (const auto& [width, height] : {std::pair{960, 720}, std::pair{1920, 1440}}) {
+    std::vector<double> game[2];
+    std::vector<double> server[2];
+    for (int round = 0; round < kRounds; ++round) {
+      for (int which = 0; which < 2; ++which) {
+        const IdleShare share = IdleInAGame(which == 0 ? binary : before, width, height, kSeconds);
+        game[which].push_back(share.game);
+        server[which].push_back(share.server);
+      }
+    }
+    std::printf(
+        "  %d x %d: %.3f %% of one core (X server %.3f %%); before: %.3f %% (X server %.3f "
+        "%%)\n",
+        width, height, Percentile(game[0], 50), Percentile(server[0], 50), Percentile(game[1], 50),
+        Percentile(server[1], 50));
+  }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s WINDOW_GAME_BINARY\n", argv[0]);
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: %s WINDOW_GAME_BINARY [THE_SAME_BUILT_BEFORE]\n", argv[0]);
     return 2;
   }
   std::printf("%s\n", std::getenv("EIR_BENCH_SOUND") != nullptr
@@ -210,6 +289,7 @@ int main(int argc, char** argv) {
 
   bench.Key(XK_Return);
   bench.WaitFor([&] { return bench.CellDot(5, 18) == kLightCyan; }, 5);
+  Sleep(1);  // the sound device closes half a second after the choice's tone
   std::tie(game_cpu, server_cpu) = bench.IdleCpuPercent(5);
   std::printf(
       "idle CPU in a game, waiting for a move (cursor blinking): %.3f %% of one core (X server "
@@ -265,17 +345,19 @@ int main(int argc, char** argv) {
     if (target < 0) {
       break;
     }
+    // Typed, not poured in: like the text-mode keyboard, the game keeps
+    // 15 keys that it has not read yet and loses the rest.
+    std::vector<KeySym> keys;
     for (int i = 0; i < 7; ++i) {
-      bench.Key(XK_Up);
-      bench.Key(XK_Left);
+      keys.insert(keys.end(), {XK_Up, XK_Left});
     }
-    for (int i = 0; i < target / 8; ++i) {
-      bench.Key(XK_Down);
+    keys.insert(keys.end(), static_cast<std::size_t>(target / 8), XK_Down);
+    keys.insert(keys.end(), static_cast<std::size_t>(target % 8), XK_Right);
+    keys.push_back(XK_Return);
+    for (const KeySym key : keys) {
+      bench.Key(key);
+      Sleep(0.005);
     }
-    for (int i = 0; i < target % 8; ++i) {
-      bench.Key(XK_Right);
-    }
-    bench.Key(XK_Return);
     const int row = 2 * (target / 8 + 1) + 3;
     const int col = 2 * (target % 8 + 1) + 16;
     bench.WaitFor(
@@ -299,5 +381,8 @@ int main(int argc, char** argv) {
   }
   std::printf("peak resident memory: %.1f MiB\n",
               static_cast<double>(eir::testing::PeakKilobytes(bench.game())) / 1024.0);
+  if (argc == 3) {
+    CompareIdleInAGame(argv[1], argv[2]);
+  }
   return 0;
 }

@@ -11,8 +11,10 @@
 #include "console/console.h"
 #include "console/palette.h"
 #include "console/program_end.h"
+#include "console/window/interrupt_watch.h"
 #include "console/window/window_io.h"
 #include "console/window/window_session.h"
+#include "support/headless.h"
 #include "window_golden.h"
 
 namespace eir {
@@ -79,20 +81,28 @@ TEST_F(WindowIoTest, AKeyEndsAWaitWithoutDeadline) {
   EXPECT_EQ(events, (std::vector<InputEvent>{{InputEvent::Kind::kPressOnly, {}}}));
 }
 
-TEST_F(WindowIoTest, ABurstOfKeysIsHandedOverAsMuchAsTheKeyboardQueueHolds) {
-  // Typed faster than the game reads them (a pasted or scripted burst):
-  // the rest stay in the window's own queue for the next wait instead of
-  // overflowing the console's.
+TEST_F(WindowIoTest, ABurstOfKeysIsTakenWholeAndWhatTheQueueCannotHoldIsLost) {
+  // Typed faster than the game reads them (a pasted or scripted burst, a
+  // key held down): as on the text-mode keyboard, the queue keeps 15 and
+  // the rest are lost, so that nothing plays on after the burst.
   for (int i = 0; i < 20; ++i) {
     PushKey(SDL_SCANCODE_DOWN, SDLK_DOWN);
   }
   PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN);
-  io.WaitForInput(clock.Now(), events);
-  EXPECT_EQ(events.size(), kTypeAheadKeys);
-  events.clear();
-  io.WaitForInput(clock.Now(), events);
-  ASSERT_EQ(events.size(), 21U - kTypeAheadKeys);
-  EXPECT_EQ(events.back().key, keys::kEnter);
+  HeadlessBackend sound_and_clock;
+  Console console(io, sound_and_clock.speaker(), clock);
+  for (std::size_t i = 0; i < kTypeAheadKeys; ++i) {
+    ASSERT_EQ(console.ReadKey(), keys::kDown) << "key " << i;
+  }
+  EXPECT_EQ(console.ReadKey(), "") << "a key beyond the queue came later";
+}
+
+TEST_F(WindowIoTest, AnInterruptIsAPressOfCtrlBreak) {
+  SDL_Event interrupt{};
+  interrupt.type = kInterruptEvent;
+  ASSERT_EQ(SDL_PushEvent(&interrupt), 1);
+  io.WaitForInput(std::nullopt, events);
+  EXPECT_EQ(events, (std::vector<InputEvent>{{InputEvent::Kind::kBreak, {}}}));
 }
 
 TEST_F(WindowIoTest, TheCloseButtonEndsTheProgramWithStatusZero) {

@@ -11,6 +11,7 @@
 
 #include "console/process/problem_line.h"
 #include "console/process/quiet_stderr.h"
+#include "console/process/stack_limit.h"
 #include "console/program_end.h"
 #include "console/run_program.h"
 
@@ -56,6 +57,9 @@ void Take(Ending& ending, const FrontEndEnded& end) {
 // The game from the display's taking to the sound's end.
 Ending Play(const FrontEnd& front_end, const std::function<void(Console&)>& main_procedure) {
   Ending ending;
+  if (const std::optional<std::string> why = StackTooSmall()) {
+    throw FrontEndEnded{kExitCannotStart, *why};
+  }
   SystemClock clock;
   // The display first, before standard error's copy and the speaker's
   // threads take any of what taking it needs (descriptors, memory).

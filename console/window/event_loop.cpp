@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <limits>
 
-#include "console/console.h"
 #include "console/program_end.h"
+#include "console/window/interrupt_watch.h"
 
 namespace eir {
 
-void WindowEventLoop::Take(const SDL_Event& event, std::vector<InputEvent>& events,
-                           Wakeup& wakeup) {
+void WindowEventLoop::Take(const SDL_Event& event, std::vector<InputEvent>& events) {
   switch (event.type) {
     case SDL_QUIT:
       // The close button: what a user of a window expects, at once.
@@ -24,6 +23,10 @@ void WindowEventLoop::Take(const SDL_Event& event, std::vector<InputEvent>& even
     case SDL_TEXTINPUT:
       keys_.TextInput(event.text.text, events);
       break;
+    case kInterruptEvent:
+      // SIGINT from outside: a press of Ctrl+Break.
+      events.push_back(InputEvent{InputEvent::Kind::kBreak, {}});
+      break;
     case SDL_WINDOWEVENT:
       if (event.window.windowID != window_.id()) {
         break;
@@ -34,7 +37,7 @@ void WindowEventLoop::Take(const SDL_Event& event, std::vector<InputEvent>& even
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
-          wakeup.redraw = true;
+          window_.PictureLost();
           break;
         default:
           break;
@@ -45,9 +48,8 @@ void WindowEventLoop::Take(const SDL_Event& event, std::vector<InputEvent>& even
   }
 }
 
-WindowEventLoop::Wakeup WindowEventLoop::Wait(std::optional<std::chrono::milliseconds> timeout,
-                                              std::vector<InputEvent>& events) {
-  Wakeup wakeup;
+void WindowEventLoop::Wait(std::optional<std::chrono::milliseconds> timeout,
+                           std::vector<InputEvent>& events) {
   SDL_Event event;
   int got = 0;
   if (!timeout) {
@@ -59,18 +61,18 @@ WindowEventLoop::Wakeup WindowEventLoop::Wait(std::optional<std::chrono::millise
         std::min<std::chrono::milliseconds::rep>(timeout->count(), std::numeric_limits<int>::max());
     got = SDL_WaitEventTimeout(&event, static_cast<int>(capped));
   }
-  // One wake-up takes what has arrived with it, but no more keys than the
-  // console's queue holds: like the keyboard's own buffer, SDL's keeps the
-  // rest of a burst for the next wait, where the console has read some.
-  const std::size_t before = events.size();
-  while (got != 0) {
-    Take(event, events, wakeup);
-    if (events.size() - before >= kTypeAheadKeys) {
-      break;
-    }
-    got = SDL_PollEvent(&event);
+  if (got == 0) {
+    return;
   }
-  return wakeup;
+  Take(event, events);
+  // Everything that has come with it is taken too, as the keyboard took
+  // every key: the console keeps what its queue holds and the rest are
+  // lost, so that a burst of keys, or a key held down, never plays on
+  // after it has ended. What comes meanwhile waits for the next wait.
+  SDL_PumpEvents();
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+    Take(event, events);
+  }
 }
 
 }  // namespace eir

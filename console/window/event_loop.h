@@ -17,17 +17,15 @@ class WindowEventLoop {
  public:
   explicit WindowEventLoop(WindowSession& window) : window_(window) {}
 
-  struct Wakeup {
-    bool redraw = false;  // resized or uncovered: show the whole window again
-  };
-
   // Sleeps until events arrive or `timeout` has passed (none: as long as
-  // it takes; zero: not at all), and appends the input they give. Throws
-  // ProgramEnded with status 0 when the window's close button is pressed.
-  Wakeup Wait(std::optional<std::chrono::milliseconds> timeout, std::vector<InputEvent>& events);
+  // it takes; zero: not at all), and appends the input of every event that
+  // has come by then. Tells the window when the display lost its picture.
+  // Throws ProgramEnded with status 0 when the window's close button is
+  // pressed.
+  void Wait(std::optional<std::chrono::milliseconds> timeout, std::vector<InputEvent>& events);
 
  private:
-  void Take(const SDL_Event& event, std::vector<InputEvent>& events, Wakeup& wakeup);
+  void Take(const SDL_Event& event, std::vector<InputEvent>& events);
 
   WindowSession& window_;
   KeyTranslator keys_;

@@ -2,18 +2,23 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "console/process/quiet_stderr.h"
 #include "console/process/run_front_end.h"
 #include "console/program_end.h"
 #include "console/sound/device_speaker.h"
+#include "console/window/display_loss.h"
 #include "console/window/embedded_font.h"
 #include "console/window/font.h"
+#include "console/window/interrupt_watch.h"
 #include "console/window/window_io.h"
 #include "console/window/window_session.h"
 
 namespace eir {
 namespace {
+
+constexpr std::string_view kProgramName = "eight-in-a-row-window";
 
 Font BuiltInFont() {
   std::optional<Font> font = Font::FromPsf1(EmbeddedFontFile());
@@ -28,30 +33,35 @@ Font BuiltInFont() {
 // every front end is: its picture is too large for a small stack.
 class WindowDisplay final : public Io {
  public:
-  explicit WindowDisplay(Clock& clock) : io_(window_, font_, clock) {}
+  WindowDisplay(Clock& clock, std::unique_ptr<DisplayLossReport> loss_report)
+      : loss_report_(std::move(loss_report)), io_(window_, font_, clock) {}
 
   void Present(const Screen& screen) override { io_.Present(screen); }
-  void WaitForInput(std::optional<Nanoseconds> deadline,
-                    std::vector<InputEvent>& events) override {
+  void WaitForInput(std::optional<Nanoseconds> deadline, std::vector<InputEvent>& events) override {
     io_.WaitForInput(deadline, events);
   }
 
  private:
+  std::unique_ptr<DisplayLossReport> loss_report_;
   Font font_ = BuiltInFont();
+  // Before any thread starts, so that none of them takes a SIGINT.
+  InterruptBlock interrupt_block_;
   // On this thread, before the speaker starts SDL's audio on its own; it
   // ends last.
   SdlVideo video_;
   WindowSession window_{video_};
+  InterruptWatch interrupt_watch_;
   WindowIo io_;
 };
 
 std::unique_ptr<Io> OpenWindow(Clock& clock) {
   try {
+    auto loss_report = std::make_unique<DisplayLossReport>(kProgramName);
     // The display libraries complain on standard error while they look for
     // a display (libwayland without XDG_RUNTIME_DIR); the game says why in
     // a line of its own.
     const QuietStderr quiet;
-    return std::make_unique<WindowDisplay>(clock);
+    return std::make_unique<WindowDisplay>(clock, std::move(loss_report));
   } catch (const WindowProblem& problem) {
     throw FrontEndEnded{kExitCannotStart, problem.what()};
   }
@@ -60,7 +70,7 @@ std::unique_ptr<Io> OpenWindow(Clock& clock) {
 }  // namespace
 
 int RunInWindow(const std::function<void(Console&)>& main_procedure) {
-  const FrontEnd window{"eight-in-a-row-window", &OpenWindow, &OpenDeviceSpeaker};
+  const FrontEnd window{kProgramName, &OpenWindow, &OpenDeviceSpeaker};
   return RunFrontEnd(window, main_procedure);
 }
 

@@ -17,19 +17,17 @@ void WindowIo::Draw() {
     return;
   }
   const std::vector<DotRect> drawn = renderer_.Draw(wanted_, BlinkPhasesAt(clock_.Now()));
-  if (!drawn.empty()) {
-    window_.Show(renderer_.dots(), drawn);
-  }
+  window_.Show(renderer_.dots(), drawn);
 }
 
 void WindowIo::WaitForInput(std::optional<Nanoseconds> deadline, std::vector<InputEvent>& events) {
   const std::size_t before = events.size();
   for (;;) {
+    // One round for every picture: what changed (a blink's turn, or all
+    // of it when the display lost it) is drawn and sent, then the wait.
     Draw();
     const Nanoseconds now = clock_.Now();
-    if (loop_.Wait(SleepUntilEarlier(now, deadline, NextBlinkTurn(now, needs_)), events).redraw) {
-      window_.Refresh(renderer_.dots());
-    }
+    loop_.Wait(SleepUntilEarlier(now, deadline, NextBlinkTurn(now, needs_)), events);
     if (events.size() > before || (deadline && clock_.Now() >= *deadline)) {
       return;
     }

@@ -94,9 +94,10 @@ WindowSession::WindowSession(const SdlVideo& /*video*/) {
     SDL_EventState(type, SDL_IGNORE);
   }
   SDL_StartTextInput();
-  bool resized = false;
-  if (SDL_Surface* surface = Surface(resized); surface == nullptr) {
+  x11_ = X11Sender::For(window_);
+  if (Surface() == nullptr) {
     const std::string error = SdlError();
+    x11_.reset();
     SDL_DestroyWindow(window_);
     throw WindowProblem("the window has nothing to draw on (" + error + ")");
   }
@@ -106,6 +107,7 @@ WindowSession::~WindowSession() {
   if (staging_ != nullptr) {
     SDL_FreeSurface(staging_);
   }
+  x11_.reset();
   // SDL wakes its own waits with a message to the window over a second
   // display connection. One still on its way when the window is destroyed
   // is an X error, which ends the process with status 1 when SDL closes
@@ -119,18 +121,18 @@ WindowSession::~WindowSession() {
   SDL_DestroyWindow(window_);
 }
 
-SDL_Surface* WindowSession::Surface(bool& resized) {
-  // SDL makes a new surface when the window's size changed.
+SDL_Surface* WindowSession::Surface() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) {
     return nullptr;
   }
-  resized = surface->w != surface_width_ || surface->h != surface_height_;
-  if (!resized) {
+  if (surface == surface_ && surface->w == surface_width_ && surface->h == surface_height_) {
     return surface;
   }
+  surface_ = surface;
   surface_width_ = surface->w;
   surface_height_ = surface->h;
+  whole_ = true;
   scaler_.emplace(FrameIn(surface->w, surface->h));
   if (staging_ != nullptr) {
     SDL_FreeSurface(staging_);
@@ -141,6 +143,7 @@ SDL_Surface* WindowSession::Surface(bool& resized) {
         SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
   }
   colours_ = ColoursIn(staging_ != nullptr ? staging_->format : surface->format);
+  x11_takes_surface_ = x11_ != nullptr && staging_ == nullptr && x11_->Takes(*surface->format);
   return surface;
 }
 
@@ -166,58 +169,52 @@ std::vector<SDL_Rect> WindowSession::Paint(SDL_Surface* surface, const DotImage&
   return rects;
 }
 
-SDL_Surface* WindowSession::SurfaceOfTheSameSize(const DotImage& image) {
-  bool resized = false;
-  SDL_Surface* surface = Surface(resized);
-  if (surface != nullptr && resized) {
-    ShowWhole(image);
-    return nullptr;
-  }
-  return surface;
-}
-
 void WindowSession::Show(const DotImage& image, std::span<const DotRect> areas) {
-  if (SDL_Surface* surface = SurfaceOfTheSameSize(image)) {
-    Send(surface, Paint(surface, image, areas));
-  }
-}
-
-void WindowSession::ShowWhole(const DotImage& image) {
-  bool resized = false;
-  SDL_Surface* surface = Surface(resized);
+  SDL_Surface* surface = Surface();
   if (surface == nullptr) {
+    return;  // whole_ stays as it is, for the next time
+  }
+  if (!whole_) {
+    if (!areas.empty()) {
+      Send(surface, Paint(surface, image, areas));
+    }
     return;
   }
   SDL_Surface* target = staging_ != nullptr ? staging_ : surface;
   SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));  // the bars
   const DotRect all{0, 0, kScreenDotsWide, kScreenDotsHigh};
   Paint(surface, image, std::span(&all, 1));
-  const SDL_Rect whole{0, 0, surface->w, surface->h};
-  Send(surface, std::vector{whole});
-}
-
-void WindowSession::Refresh(const DotImage& image) {
-  // The surface still holds the picture: only the display lost it.
-  if (SurfaceOfTheSameSize(image) != nullptr) {
-    SDL_UpdateWindowSurface(window_);
-  }
+  Send(surface, {SDL_Rect{0, 0, surface->w, surface->h}});
+  whole_ = false;
 }
 
 void WindowSession::Send(SDL_Surface* surface, const std::vector<SDL_Rect>& rects) {
-  if (rects.empty()) {
-    return;
-  }
   if (staging_ != nullptr) {
     for (SDL_Rect rect : rects) {
       SDL_BlitSurface(staging_, &rect, surface, &rect);
     }
   }
-  SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  if (x11_takes_surface_) {
+    x11_->Send(*surface, rects);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  }
 }
 
 void WindowSession::ToggleFullscreen() {
   const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!fullscreen) {
+    SDL_GetWindowSize(window_, &windowed_width_, &windowed_height_);
+  }
   SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (fullscreen) {
+    // SDL learns the window's size back from the window manager. Where
+    // there is none, the window kept its size on the display all along,
+    // and SDL must be told so.
+    SDL_SetWindowSize(window_, windowed_width_, windowed_height_);
+  }
+  // SDL gives the window a new surface, maybe of the same size as before.
+  whole_ = true;
 }
 
 }  // namespace eir

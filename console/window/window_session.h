@@ -5,6 +5,7 @@
 
 #include <SDL_video.h>
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 
 #include "console/window/frame_layout.h"
 #include "console/window/text_renderer.h"
+#include "console/window/x11_sender.h"
 
 namespace eir {
 
@@ -42,24 +44,22 @@ class WindowSession {
   WindowSession(const WindowSession&) = delete;
   WindowSession& operator=(const WindowSession&) = delete;
 
-  // Shows these rectangles of the image. A window that changed size since
-  // the last call is drawn whole instead.
+  // Shows these rectangles of the image; the whole window instead, bars
+  // and all, when its picture was lost since it was last shown: by a new
+  // size, by full screen turned on or off, or as PictureLost says.
   void Show(const DotImage& image, std::span<const DotRect> areas);
-  // Shows the window again after something covered it, or after a resize.
-  void Refresh(const DotImage& image);
+  // The display no longer has the window's picture (the window changed
+  // size, was uncovered or shown again): the next Show draws it whole.
+  void PictureLost() { whole_ = true; }
   void ToggleFullscreen();
 
   std::uint32_t id() const { return id_; }
 
  private:
-  // Draws the whole window again, bars and all.
-  void ShowWhole(const DotImage& image);
   // The window's surface, with the frame laid out for its size; nothing
-  // when there is none to draw on just now.
-  SDL_Surface* Surface(bool& resized);
-  // The surface when the window kept its size; when it changed, shows the
-  // whole image afresh and gives null (as it does with no surface at all).
-  SDL_Surface* SurfaceOfTheSameSize(const DotImage& image);
+  // when there is none to draw on just now. A surface that SDL made anew
+  // (for a new size, or after full screen) holds no picture yet.
+  SDL_Surface* Surface();
   // Paints the areas into the surface (or the staging surface) and gives
   // the window rectangles they cover.
   std::vector<SDL_Rect> Paint(SDL_Surface* surface, const DotImage& image,
@@ -69,12 +69,22 @@ class WindowSession {
 
   SDL_Window* window_ = nullptr;
   std::uint32_t id_ = 0;
+  // The surface the frame is laid out for.
+  const SDL_Surface* surface_ = nullptr;
   int surface_width_ = -1;
   int surface_height_ = -1;
+  bool whole_ = true;
+  // The window's size before full screen, to go back to.
+  int windowed_width_ = 0;
+  int windowed_height_ = 0;
   std::optional<FrameScaler> scaler_;
   PixelColours colours_{};
   // Where the window's own pixel format is not 32 bits: drawn here first.
   SDL_Surface* staging_ = nullptr;
+  // On an X display, what sends the surface when it holds the display's
+  // own pixels; SDL sends it otherwise.
+  std::unique_ptr<X11Sender> x11_;
+  bool x11_takes_surface_ = false;
 };
 
 }  // namespace eir

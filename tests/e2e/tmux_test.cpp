@@ -9,7 +9,9 @@
 #include <map>
 #include <random>
 #include <set>
+#include <string_view>
 
+#include "console/process/stack_limit.h"
 #include "console/terminal/colours.h"
 #include "support/screen_test_support.h"
 #include "support/shell_quote.h"
@@ -493,6 +495,30 @@ void StopThenFg(TmuxSession& session, int signal_number) {
   session.SendKeys({"Enter"});
 }
 
+TEST(RealTerminal, ASigintFromOutsideIsTheBreakAsCtrlCIs) {
+  TmuxSession session(40, 25);
+  ASSERT_TRUE(session.WaitFor(ShowsText("ВЫХОД")));
+  const int pid = session.GamePid();
+  ASSERT_NE(pid, 0);
+  ASSERT_EQ(kill(pid, SIGINT), 0);
+  // The signal and the keys reach the game by ways of their own: menu
+  // moves, each with its tone, until one of them shows the Break.
+  bool shown = false;
+  for (int move = 0; move < 10 && !shown; ++move) {
+    const bool down = move % 2 == 0;
+    session.SendKeys({down ? "Down" : "Up"});
+    const bool answered = session.WaitFor([&](const std::vector<std::string>& text) {
+      shown = Shows(text, "Hit any key to return to system");
+      return shown || Shows(text, down ? "◄♦►ИНФОРМАЦИЯ" : "◄♦►ИГРА");
+    });
+    ASSERT_TRUE(answered) << "the menu move " << move << " did nothing";
+  }
+  ASSERT_TRUE(shown) << "no Break message";
+  session.SendKeys({"x"});
+  EXPECT_EQ(session.WaitForExit(), 130);
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+}
+
 TEST(RealTerminal, CtrlZSuspendsAndFgRedrawsTheWholeScreen) {
   TmuxSession session(40, 25, TmuxSession::Launch::kInteractiveShell);
   ASSERT_TRUE(session.WaitFor(ShowsText("ВЫХОД")));
@@ -833,10 +859,24 @@ INSTANTIATE_TEST_SUITE_P(
         // the set-up.
         StartUpFailure{"four_descriptors", "prlimit --nofile=4 ", "cannot watch for signals"},
         StartUpFailure{"five_descriptors", "prlimit --nofile=5 ", "Too many open files"},
-        StartUpFailure{"no_terminal", "</dev/null ", "must be a terminal"}),
+        StartUpFailure{"no_terminal", "</dev/null ", "must be a terminal"},
+        // The terminal library's set-up would die of it before the game
+        // could say why.
+        StartUpFailure{"small_stack", "ulimit -s 100; ", "too small a stack (ulimit -s 100)"}),
     [](const ::testing::TestParamInfo<StartUpFailure>& failure) {
       return std::string(failure.param.name);
     });
+
+// From the title into a game, back, and out by the exit item: status 0.
+void PlayToTheExitItem(TmuxSession& session) {
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitFor(ShowsText("В А Ш   Х О Д")));
+  session.SendKeys({"Escape"});
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  session.SendKeys({"Down", "Down", "Enter"});
+  EXPECT_EQ(session.WaitForExit(), 0) << session.Stderr();
+}
 
 // The terminal is set up before the sound device's opening thread takes
 // what is left.
@@ -845,18 +885,18 @@ TEST(RealTerminal, SixFileDescriptorsAreEnoughToPlay) {
   GTEST_SKIP() << "the sanitizers need descriptors of their own";
 #endif
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect, "prlimit --nofile=6 ");
-  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
-  session.SendKeys({"Enter"});
-  ASSERT_TRUE(session.WaitFor(ShowsText("В А Ш   Х О Д")));
-  session.SendKeys({"Escape"});
-  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
-  session.SendKeys({"Down", "Down", "Enter"});
-  EXPECT_EQ(session.WaitForExit(), 0);
+  PlayToTheExitItem(session);
   // At most the game's own line about the sound: nothing from the
   // libraries.
   const std::string said = session.Stderr();
   EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << said;
   EXPECT_TRUE(said.empty() || said.rfind("eight-in-a-row: ", 0) == 0) << said;
+}
+
+TEST(RealTerminal, TheLeastStackIsEnoughToPlay) {
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect,
+                      "ulimit -s " + std::to_string(kLeastStackKiB) + "; ");
+  PlayToTheExitItem(session);
 }
 
 // Under a limit on its memory the game either cannot be loaded at all (the

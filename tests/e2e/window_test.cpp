@@ -1,6 +1,7 @@
 // The real window game under Xvfb: keys typed through the X server, the
 // window's pixels read back and checked cell by cell against the
 // hand-written golden screens, drawn with the font's glyphs.
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <string_view>
 
 #include "console/palette.h"
+#include "console/process/stack_limit.h"
 #include "console/screen.h"
 #include "support/shell_quote.h"
 #include "text/cp866.h"
@@ -55,6 +57,9 @@ class Picture {
   // `cell`; `cursor_lines` covers those scan lines in the foreground.
   bool CellShows(int row, int column, const Cell& cell, bool blink_shown = true,
                  std::optional<std::pair<int, int>> cursor_lines = std::nullopt) const {
+    if (!valid()) {
+      return false;  // no window, or not the one these cells are laid out for
+    }
     const int dot_left = (column - 1) * kCellDotsWide;
     const int dot_top = (row - 1) * kCellDotsHigh;
     for (int py = FirstPixel(dot_top, 400, shot_.height);
@@ -119,6 +124,9 @@ class Picture {
   }
 
   bool Shows(const std::string& needle) const {
+    if (!valid()) {
+      return false;
+    }
     for (int row = 1; row <= kScreenRows; ++row) {
       if (Text(row).find(needle) != std::string::npos) {
         return true;
@@ -172,11 +180,15 @@ std::string Describe(const std::vector<Mismatch>& wrong) {
   return text;
 }
 
-class WindowGame : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(session.WaitForWindow()) << session.Stderr(); }
+// The marker on the title screen's first item: ◄ blinking yellow on blue.
+const Cell kMarker{17, Attribute::Of(30, 1)};
 
-  Picture Shot() { return Picture(session.Shot()); }
+// What the tests see of the game's window, and the waits on it.
+class WindowWatch {
+ public:
+  explicit WindowWatch(XvfbSession& session) : session_(session) {}
+
+  Picture Shot() { return Picture(session_.Shot()); }
 
   // Waits until rows first..last of the window show `screen`, at most
   // `seconds`; gives the last differences.
@@ -210,23 +222,37 @@ class WindowGame : public ::testing::Test {
     return false;
   }
 
+  // Waits for the title screen, and then for a turn of the marker's blink:
+  // the window blinks only while the game waits for a key, so the menu is
+  // then polling and has taken whatever came before.
   void WaitForTitle() {
     const std::vector<Mismatch> wrong = WaitForScreen(testing::GoldenScreen("title_screen"));
     ASSERT_TRUE(wrong.empty()) << "title screen: " << Describe(wrong);
-    // The first menu poll has taken what came before the screen showed.
-    SleepSeconds(0.2);
+    const bool shown = Shot().CellShows(13, 13, kMarker, true);
+    ASSERT_TRUE(WaitFor([&](const Picture& p) { return p.CellShows(13, 13, kMarker, !shown); }, 5))
+        << "the marker does not blink";
   }
 
+ private:
+  XvfbSession& session_;
+};
+
+class WindowGame : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(session.WaitForWindow()) << session.Stderr(); }
+
   XvfbSession session;
+  WindowWatch watch{session};
 };
 
 TEST_F(WindowGame, TheTitleScreenMatchesItsGoldenCellByCellAndTheMarkerBlinks) {
-  WaitForTitle();
-  EXPECT_TRUE(Shot().valid()) << "the window is not 960 x 720";
-  // ◄ of the marker, blinking yellow on blue, in both of its phases.
-  const Cell marker{17, Attribute::Of(30, 1)};
-  EXPECT_TRUE(WaitFor([&](const Picture& p) { return p.CellShows(13, 13, marker, true); }, 5));
-  EXPECT_TRUE(WaitFor([&](const Picture& p) { return p.CellShows(13, 13, marker, false); }, 5))
+  watch.WaitForTitle();
+  EXPECT_TRUE(watch.Shot().valid()) << "the window is not 960 x 720";
+  // The marker in both of its phases.
+  EXPECT_TRUE(
+      watch.WaitFor([](const Picture& p) { return p.CellShows(13, 13, kMarker, true); }, 5));
+  EXPECT_TRUE(
+      watch.WaitFor([](const Picture& p) { return p.CellShows(13, 13, kMarker, false); }, 5))
       << "the marker does not blink";
 }
 
@@ -249,16 +275,16 @@ bool BoardCellEmpty(const Picture& picture, int row, int column) {
 }
 
 TEST_F(WindowGame, AGameRunsToItsResultAndShiftAloneGoesOn) {
-  WaitForTitle();
+  watch.WaitForTitle();
   session.Keys({"Return"});
-  std::vector<Mismatch> wrong =
-      WaitForScreen(testing::GoldenScreen("game_screen"), 30, 1, kWindowRows, CellPosition(1, 1));
+  std::vector<Mismatch> wrong = watch.WaitForScreen(testing::GoldenScreen("game_screen"), 30, 1,
+                                                    kWindowRows, CellPosition(1, 1));
   ASSERT_TRUE(wrong.empty()) << "game screen: " << Describe(wrong);
 
   // Takes the first empty cell each turn, until a result shows.
   bool result = false;
   for (int turn = 0; turn < 40 && !result; ++turn) {
-    const Picture picture = Shot();
+    const Picture picture = watch.Shot();
     result = ResultBoxShown(picture);
     if (result) {
       break;
@@ -278,7 +304,7 @@ TEST_F(WindowGame, AGameRunsToItsResultAndShiftAloneGoesOn) {
     keys.insert(keys.end(), static_cast<std::size_t>(target_column - 1), "Right");
     keys.push_back("Return");
     session.Keys(keys);
-    ASSERT_TRUE(WaitFor([&](const Picture& p) {
+    ASSERT_TRUE(watch.WaitFor([&](const Picture& p) {
       return ResultBoxShown(p) || !BoardCellEmpty(p, target_row, target_column);
     })) << "the move to "
         << target_row << "," << target_column << " was not made";
@@ -289,7 +315,7 @@ TEST_F(WindowGame, AGameRunsToItsResultAndShiftAloneGoesOn) {
   // marks), whatever its message; the message is one of the game's results.
   Screen expected = testing::GoldenScreen("game_screen");
   testing::PutGolden(expected, "result_box", 9);
-  const Picture picture = Shot();
+  const Picture picture = watch.Shot();
   std::vector<Mismatch> box = Differences(picture, expected, 9, 15, {}, 17);
   std::erase_if(box,
                 [](const Mismatch& m) { return m.row == 12 && m.column >= 4 && m.column <= 15; });
@@ -312,12 +338,12 @@ TEST_F(WindowGame, AGameRunsToItsResultAndShiftAloneGoesOn) {
   // Shift alone is a key press for the wait after the result, and queues
   // nothing for the menu.
   session.Keys({"shift"});
-  WaitForTitle();
+  watch.WaitForTitle();
   EXPECT_TRUE(session.Running());
 }
 
 TEST_F(WindowGame, TheExitItemEndsTheProgramWithStatusZero) {
-  WaitForTitle();
+  watch.WaitForTitle();
   session.Keys({"Down", "Down", "Return"});
   EXPECT_EQ(session.WaitForExit(), 0) << session.Stderr();
   EXPECT_EQ(session.Stderr(), "");
@@ -330,9 +356,11 @@ class WindowSound : public ::testing::TestWithParam<const char*> {};
 // own, once the window is gone, that fits an 80-column terminal however
 // long SDL's reason.
 TEST_P(WindowSound, WhateverTheSoundDeviceStandardErrorGetsOneShortLineAtMost) {
-  XvfbSession session(std::map<std::string, std::string>{{"SDL_AUDIODRIVER", GetParam()}});
+  GameStart start;
+  start.environment = {{"SDL_AUDIODRIVER", GetParam()}};
+  XvfbSession session(start);
   ASSERT_TRUE(session.WaitForWindow()) << session.Stderr();
-  SleepSeconds(0.5);
+  WindowWatch(session).WaitForTitle();
   session.PressCloseButton();
   ASSERT_EQ(session.WaitForExit(), 0) << session.Stderr();
   const std::string errors = session.Stderr();
@@ -359,7 +387,9 @@ INSTANTIATE_TEST_SUITE_P(Drivers, WindowSound,
 // file (the display's connection, a sound device): standard error is
 // /dev/null instead.
 TEST(WindowStart, AClosedStandardErrorIsNeverAFileOfALibrary) {
-  XvfbSession session({}, /*stderr_closed=*/true);
+  GameStart start;
+  start.stderr_closed = true;
+  XvfbSession session(start);
   ASSERT_TRUE(session.WaitForWindow());
   const std::string link = "/proc/" + std::to_string(session.game_pid()) + "/fd/2";
   char target[4096];
@@ -373,9 +403,9 @@ TEST(WindowStart, AClosedStandardErrorIsNeverAFileOfALibrary) {
 class WindowBreak : public WindowGame, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(WindowBreak, StopsAtTheNextToneAndEndsWithStatus130) {
-  WaitForTitle();
+  watch.WaitForTitle();
   session.Keys({GetParam(), "Down"});  // Down asks for a tone
-  EXPECT_TRUE(WaitFor([](const Picture& p) {
+  EXPECT_TRUE(watch.WaitFor([](const Picture& p) {
     return p.Shows("*Break*") && p.Shows("Hit any key to return to system");
   })) << "no Break message";
   EXPECT_TRUE(session.Running());
@@ -389,47 +419,145 @@ INSTANTIATE_TEST_SUITE_P(Keys, WindowBreak, ::testing::Values("ctrl+c", "ctrl+Pa
                          });
 
 TEST_F(WindowGame, TheCloseButtonEndsTheProgramAtOnceWithStatusZero) {
-  WaitForTitle();
+  watch.WaitForTitle();
   session.PressCloseButton();
   EXPECT_EQ(session.WaitForExit(), 0) << session.Stderr();
 }
 
 TEST_F(WindowGame, TheCloseButtonAlsoEndsTheRulesWhileTheyPlayTheirTones) {
-  WaitForTitle();
+  watch.WaitForTitle();
   session.Keys({"Down", "Return"});
-  ASSERT_TRUE(WaitFor([](const Picture& p) { return !p.Shows("ВЫХОД"); }));
+  ASSERT_TRUE(watch.WaitFor([](const Picture& p) { return !p.Shows("ВЫХОД"); }));
   session.PressCloseButton();
   EXPECT_EQ(session.WaitForExit(), 0) << session.Stderr();
 }
 
 TEST_F(WindowGame, TheCloseButtonAlsoEndsTheWaitAfterABreak) {
-  WaitForTitle();
+  watch.WaitForTitle();
   session.Keys({"ctrl+c", "Down"});
-  ASSERT_TRUE(WaitFor([](const Picture& p) { return p.Shows("*Break*"); }));
+  ASSERT_TRUE(watch.WaitFor([](const Picture& p) { return p.Shows("*Break*"); }));
   session.PressCloseButton();
   EXPECT_EQ(session.WaitForExit(), 0) << session.Stderr();
 }
 
-TEST(WindowStart, WithoutADisplayItSaysSoInOneLineAndEndsWithStatus2) {
+TEST_F(WindowGame, FullScreenOnAndOffShowsTheWholePictureAgain) {
+  watch.WaitForTitle();
+  const Screen title = testing::GoldenScreen("title_screen");
+  // With no window manager the window keeps its size on the display, and
+  // a picture laid out for the whole screen shows only in part.
+  session.Keys({"F11"});
+  ASSERT_TRUE(watch.WaitFor(
+      [&](const Picture& p) { return p.valid() && !Differences(p, title, 1, kWindowRows).empty(); },
+      10))
+      << "F11 changed nothing";
+  session.Keys({"F11"});
+  const std::vector<Mismatch> wrong = watch.WaitForScreen(title, 10);
+  EXPECT_TRUE(wrong.empty()) << "after full screen: " << Describe(wrong);
+}
+
+TEST_F(WindowGame, ASigintFromOutsideIsTheBreakAsCtrlCIs) {
+  watch.WaitForTitle();
+  ASSERT_EQ(kill(session.game_pid(), SIGINT), 0);
+  // The signal and the keys reach the game by ways of their own: menu
+  // moves, each with its tone, until one of them shows the Break.
+  const auto break_shown = [](const Picture& p) {
+    return p.Shows("*Break*") && p.Shows("Hit any key to return to system");
+  };
+  bool shown = false;
+  for (int move = 0; move < 10 && !shown; ++move) {
+    const bool down = move % 2 == 0;
+    session.Keys({down ? "Down" : "Up"});
+    const int marker_row = down ? 15 : 13;
+    const bool answered = watch.WaitFor([&](const Picture& p) {
+      shown = break_shown(p);
+      return shown || p.CellShows(marker_row, 13, kMarker, true);
+    });
+    ASSERT_TRUE(answered) << "the menu move " << move << " did nothing";
+  }
+  ASSERT_TRUE(shown) << "no Break message";
+  EXPECT_TRUE(session.Running());
+  session.Keys({"Return"});
+  EXPECT_EQ(session.WaitForExit(), 130) << session.Stderr();
+}
+
+enum class Loss { kServerEnds, kWindowKilled };
+
+class DisplayLoss : public WindowGame, public ::testing::WithParamInterface<Loss> {};
+
+TEST_P(DisplayLoss, SaysSoInOneLineAndEndsAsALostTerminalDoes) {
+  watch.WaitForTitle();
+  if (GetParam() == Loss::kServerEnds) {
+    session.EndServer();
+  } else {
+    session.KillWindow();
+  }
+  EXPECT_EQ(session.WaitForExit(), 1);
+  EXPECT_EQ(session.Stderr(), "eight-in-a-row-window: the display went away\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DisplayLoss,
+                         ::testing::Values(Loss::kServerEnds, Loss::kWindowKilled),
+                         [](const ::testing::TestParamInfo<Loss>& loss) {
+                           return std::string(loss.param == Loss::kServerEnds ? "ServerEnds"
+                                                                              : "WindowKilled");
+                         });
+
+// The exit status and the lines on standard error of the game started by
+// `shell_before` (a shell's commands, or settings) with no display at all.
+struct Ending {
+  int status = -1;
+  std::vector<std::string> lines;
+};
+
+Ending StartWithoutADisplay(const std::string& shell_before) {
   char directory[] = "/tmp/eir-nodisplay-XXXXXX";
   const std::string errors = std::string(mkdtemp(directory)) + "/stderr";
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " +
-                              ShellQuoted(EIR_WINDOW_BINARY) + " </dev/null >/dev/null 2>" +
-                              ShellQuoted(errors);
+  const std::string command = shell_before + " env -u DISPLAY -u WAYLAND_DISPLAY " +
+                              "SDL_AUDIODRIVER=dummy " + ShellQuoted(EIR_WINDOW_BINARY) +
+                              " </dev/null >/dev/null 2>" + ShellQuoted(errors);
   const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  const std::vector<std::string> lines = [&] {
-    std::ifstream file(errors);
-    std::vector<std::string> read;
-    for (std::string line; std::getline(file, line);) {
-      read.push_back(line);
-    }
-    return read;
-  }();
+  Ending ending;
+  ending.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream file(errors);
+  for (std::string line; std::getline(file, line);) {
+    ending.lines.push_back(line);
+  }
   std::filesystem::remove_all(std::filesystem::path(errors).parent_path());
-  ASSERT_EQ(lines.size(), 1U);
-  EXPECT_EQ(lines[0].rfind("eight-in-a-row-window: ", 0), 0U) << lines[0];
+  return ending;
+}
+
+TEST(WindowStart, WithoutADisplayItSaysSoInOneLineAndEndsWithStatus2) {
+  const Ending ending = StartWithoutADisplay("");
+  EXPECT_EQ(ending.status, 2);
+  ASSERT_EQ(ending.lines.size(), 1U);
+  EXPECT_EQ(ending.lines[0].rfind("eight-in-a-row-window: ", 0), 0U) << ending.lines[0];
+}
+
+// The libraries' set-up would die of a segmentation fault before the game
+// could say why.
+TEST(WindowStart, WithTooSmallAStackItSaysSoInOneLineAndEndsWithStatus2) {
+  const Ending ending = StartWithoutADisplay("ulimit -s 100 &&");
+  EXPECT_EQ(ending.status, 2);
+  ASSERT_EQ(ending.lines.size(), 1U);
+  EXPECT_EQ(ending.lines[0], "eight-in-a-row-window: too small a stack (ulimit -s 100): it needs " +
+                                 std::to_string(kLeastStackKiB) + " KiB");
+}
+
+TEST(WindowStart, WithTheLeastStackItPlays) {
+  GameStart start;
+  start.stack_kib = kLeastStackKiB;
+  XvfbSession session(start);
+  ASSERT_TRUE(session.WaitForWindow()) << session.Stderr();
+  WindowWatch watch(session);
+  watch.WaitForTitle();
+  session.Keys({"Return"});
+  const std::vector<Mismatch> wrong = watch.WaitForScreen(testing::GoldenScreen("game_screen"), 30,
+                                                          1, kWindowRows, CellPosition(1, 1));
+  ASSERT_TRUE(wrong.empty()) << "game screen: " << Describe(wrong);
+  session.Keys({"Escape"});
+  watch.WaitForTitle();
+  session.Keys({"Down", "Down", "Return"});
+  EXPECT_EQ(session.WaitForExit(), 0) << session.Stderr();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,14 +49,20 @@ std::string TitleOf(Display* display, Window window) {
   return title;
 }
 
+// The game's window may go at any moment (the game ends, or dies): a
+// request about it then fails, which Xlib's own handler would answer by
+// ending the tests. The shot is empty instead.
+int IgnoreError(Display* /*display*/, XErrorEvent* /*error*/) {
+  return 0;
+}
+
 }  // namespace
 
 void SleepSeconds(double seconds) {
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
-XvfbSession::XvfbSession(const std::map<std::string, std::string>& environment,
-                         bool stderr_closed) {
+XvfbSession::XvfbSession(const GameStart& start) {
   if (server_.display().empty()) {
     throw std::runtime_error("Xvfb did not start");
   }
@@ -63,6 +70,7 @@ XvfbSession::XvfbSession(const std::map<std::string, std::string>& environment,
   if (connection_ == nullptr) {
     throw std::runtime_error("cannot connect to Xvfb on " + server_.display());
   }
+  XSetErrorHandler(IgnoreError);
 
   char directory[] = "/tmp/eir-window-XXXXXX";
   stderr_path_ = std::string(mkdtemp(directory)) + "/stderr";
@@ -71,15 +79,20 @@ XvfbSession::XvfbSession(const std::map<std::string, std::string>& environment,
     setenv("DISPLAY", server_.display().c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    for (const auto& [name, value] : environment) {
+    for (const auto& [name, value] : start.environment) {
       setenv(name.c_str(), value.c_str(), 1);
+    }
+    if (start.stack_kib > 0) {
+      const rlim_t bytes = static_cast<rlim_t>(start.stack_kib) * 1024;
+      rlimit limit{bytes, bytes};
+      setrlimit(RLIMIT_STACK, &limit);
     }
     const int null = open("/dev/null", O_RDWR);
     const int errors = open(stderr_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
     dup2(errors, STDERR_FILENO);
-    if (stderr_closed) {
+    if (start.stderr_closed) {
       close(STDERR_FILENO);
     }
     execl(EIR_WINDOW_BINARY, EIR_WINDOW_BINARY, static_cast<char*>(nullptr));
@@ -154,8 +167,23 @@ void XvfbSession::PressCloseButton() {
   XFlush(connection_);
 }
 
+void XvfbSession::KillWindow() {
+  XKillClient(connection_, window_);
+  XSync(connection_, False);
+}
+
+void XvfbSession::EndServer() {
+  // This connection first: Xlib would end the tests when it found the
+  // server gone.
+  XCloseDisplay(connection_);
+  connection_ = nullptr;
+  window_ = 0;
+  server_.End();
+}
+
 WindowShot XvfbSession::Shot() {
-  return ShotOf(connection_, window_);
+  // Nothing, once the server has been ended.
+  return connection_ == nullptr ? WindowShot{} : ShotOf(connection_, window_);
 }
 
 bool XvfbSession::Running() {

@@ -19,12 +19,17 @@ struct _XDisplay;
 
 namespace eir::e2e {
 
+// How the game is started.
+struct GameStart {
+  std::map<std::string, std::string> environment;  // added to the game's own
+  bool stderr_closed = false;                      // as with `2>&-`
+  long stack_kib = 0;                              // ulimit -s; 0: the tests' own
+};
+
 class XvfbSession {
  public:
-  // Starts the server, then the game with `environment` added to its own;
-  // `stderr_closed`: with standard error closed, as with `2>&-`.
-  explicit XvfbSession(const std::map<std::string, std::string>& environment = {},
-                       bool stderr_closed = false);
+  // Starts the server, then the game.
+  explicit XvfbSession(const GameStart& start = {});
   ~XvfbSession();
   XvfbSession(const XvfbSession&) = delete;
   XvfbSession& operator=(const XvfbSession&) = delete;
@@ -36,6 +41,10 @@ class XvfbSession {
   // What the window's close button does: WM_DELETE_WINDOW from the window
   // manager (there is none on this display).
   void PressCloseButton();
+  // What xkill does: the server closes the game's connection.
+  void KillWindow();
+  // Ends the X server under the game.
+  void EndServer();
   WindowShot Shot();
 
   // The exit status (128 + n after signal n), or -1 if the game is still

@@ -26,7 +26,7 @@ stand_ins() {
   echo "$bin"
 }
 
-packages="g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev ncurses-term"
+packages="g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev libx11-dev ncurses-term"
 for case in sudo_lets_in sudo_refuses no_sudo; do
   rm -f "$work/apt-get.log"
   status=0

@@ -31,11 +31,12 @@ std::string ReadLine(int fd, double seconds) {
 
 }  // namespace
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(const std::string& size) {
   int ready[2];
   if (pipe2(ready, O_CLOEXEC) != 0) {
     return;
   }
+  const std::string screen = size + "x24";
   pid_ = fork();
   if (pid_ == 0) {
     const int null = open("/dev/null", O_RDWR);
@@ -46,7 +47,7 @@ XvfbServer::XvfbServer() {
     // number there once it takes connections.
     const int fd = dup(ready[1]);
     const std::string number = std::to_string(fd);
-    execlp("Xvfb", "Xvfb", "-displayfd", number.c_str(), "-screen", "0", "1280x1024x24",
+    execlp("Xvfb", "Xvfb", "-displayfd", number.c_str(), "-screen", "0", screen.c_str(),
            "-nolisten", "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -59,9 +60,14 @@ XvfbServer::XvfbServer() {
 }
 
 XvfbServer::~XvfbServer() {
+  End();
+}
+
+void XvfbServer::End() {
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
+    pid_ = 0;
   }
 }
 

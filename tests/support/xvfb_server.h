@@ -1,6 +1,7 @@
 #pragma once
 // An X display of a test's or benchmark's own: Xvfb on the first free
-// display number, 1280 x 1024 in 24-bit colour, for as long as this lives.
+// display number, 1280 x 1024 (or as asked) in 24-bit colour, for as long
+// as this lives.
 
 #include <sys/types.h>
 
@@ -11,11 +12,14 @@ namespace eir::testing {
 class XvfbServer {
  public:
   // Starts the server and waits (at most 30 s) until it takes connections.
-  XvfbServer();
-  // Ends the server (only the process it started).
+  explicit XvfbServer(const std::string& size = "1280x1024");
+  // Ends the server (only the process it started), if it still runs.
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
+
+  // Ends the server now, as when the display goes away under its clients.
+  void End();
 
   // ":N" for DISPLAY; empty when the server did not start.
   const std::string& display() const { return display_; }

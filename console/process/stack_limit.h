@@ -1,0 +1,20 @@
+#pragma once
+// A stack too small for the libraries' set-up ends the program with a
+// segmentation fault before it could say why: ncurses' newterm needs about
+// 116 KiB, and Xlib's locale set-up under SDL died at times under 64. So
+// the limit is checked first.
+
+#include <optional>
+#include <string>
+
+namespace eir {
+
+// The least stack limit (ulimit -s) that the game starts with, with room
+// to spare over both.
+inline constexpr long kLeastStackKiB = 128;
+
+// Why the game cannot start with this process's stack limit, in one line;
+// nothing when it can.
+std::optional<std::string> StackTooSmall();
+
+}  // namespace eir
