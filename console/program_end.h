@@ -18,6 +18,12 @@ struct ProgramEnded {
 // Thrown by `Tone` after a Ctrl+Break press.
 struct BreakRequested {};
 
+// The exit statuses of a front end's ending: the game could not start (no
+// display to show it on, no memory), or its display (a terminal, a window)
+// went away while it ran.
+inline constexpr int kExitCannotStart = 2;
+inline constexpr int kExitDisplayGone = 1;
+
 // Thrown by a front end when the program must end at once: a display (a
 // terminal, a window) that cannot be had or has gone away. Not a
 // std::exception: it is no fault of the program, and it unwinds past the

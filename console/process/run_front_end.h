@@ -15,11 +15,6 @@
 
 namespace eir {
 
-// The game could not start: no display to show it on, no memory.
-inline constexpr int kExitCannotStart = 2;
-// The display (a terminal, a window) went away while the game ran.
-inline constexpr int kExitDisplayGone = 1;
-
 struct FrontEnd {
   // Starts every line the program says on standard error.
   std::string_view program_name;

@@ -23,7 +23,7 @@ constexpr std::chrono::milliseconds kEscapeDelay{25};
 constexpr std::size_t kMostBytesAtOnce = 1 << 16;
 
 [[noreturn]] void TerminalGone() {
-  throw FrontEndEnded{1, "the terminal went away"};
+  throw FrontEndEnded{kExitDisplayGone, "the terminal went away"};
 }
 
 std::chrono::milliseconds EscapeDelay() {

@@ -21,7 +21,7 @@ namespace {
 constexpr TerminalSize kUsualSize{80, 24};
 
 [[noreturn]] void CannotStart(const std::string& why) {
-  throw FrontEndEnded{2, why};
+  throw FrontEndEnded{kExitCannotStart, why};
 }
 
 // A failure for want of descriptors or memory, which the library reports no

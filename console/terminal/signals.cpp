@@ -178,7 +178,8 @@ void EndBySignal(int signal_number) {
 SignalWatch::SignalWatch() {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-    throw FrontEndEnded{2, std::string("cannot watch for signals: ") + std::strerror(errno)};
+    throw FrontEndEnded{kExitCannotStart,
+                        std::string("cannot watch for signals: ") + std::strerror(errno)};
   }
   handler_state.pipe_read = fds[0];
   handler_state.pipe_write = fds[1];

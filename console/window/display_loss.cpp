@@ -8,7 +8,7 @@
 #include <array>
 #include <cstring>
 
-#include "console/process/run_front_end.h"
+#include "console/program_end.h"
 
 namespace eir {
 namespace {
