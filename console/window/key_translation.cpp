@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "console/keyboard.h"
 #include "console/keys.h"
-#include "text/cp866.h"
 
 namespace eir {
 namespace {
@@ -50,28 +50,28 @@ bool PressOnly(SDL_Scancode scancode) {
 }
 
 // The editing keys, on their own block or on the keypad without Num Lock.
-std::optional<int> EditingScanCode(SDL_Scancode scancode, bool num_lock) {
+std::optional<EditingKey> EditingKeyOf(SDL_Scancode scancode, bool num_lock) {
   switch (scancode) {
     case SDL_SCANCODE_UP:
-      return scan::kUp;
+      return EditingKey::kUp;
     case SDL_SCANCODE_DOWN:
-      return scan::kDown;
+      return EditingKey::kDown;
     case SDL_SCANCODE_LEFT:
-      return scan::kLeft;
+      return EditingKey::kLeft;
     case SDL_SCANCODE_RIGHT:
-      return scan::kRight;
+      return EditingKey::kRight;
     case SDL_SCANCODE_HOME:
-      return scan::kHome;
+      return EditingKey::kHome;
     case SDL_SCANCODE_END:
-      return scan::kEnd;
+      return EditingKey::kEnd;
     case SDL_SCANCODE_PAGEUP:
-      return scan::kPageUp;
+      return EditingKey::kPageUp;
     case SDL_SCANCODE_PAGEDOWN:
-      return scan::kPageDown;
+      return EditingKey::kPageDown;
     case SDL_SCANCODE_INSERT:
-      return scan::kInsert;
+      return EditingKey::kInsert;
     case SDL_SCANCODE_DELETE:
-      return scan::kDelete;
+      return EditingKey::kDelete;
     default:
       break;
   }
@@ -80,42 +80,37 @@ std::optional<int> EditingScanCode(SDL_Scancode scancode, bool num_lock) {
   }
   switch (scancode) {
     case SDL_SCANCODE_KP_8:
-      return scan::kUp;
+      return EditingKey::kUp;
     case SDL_SCANCODE_KP_2:
-      return scan::kDown;
+      return EditingKey::kDown;
     case SDL_SCANCODE_KP_4:
-      return scan::kLeft;
+      return EditingKey::kLeft;
     case SDL_SCANCODE_KP_6:
-      return scan::kRight;
+      return EditingKey::kRight;
     case SDL_SCANCODE_KP_7:
-      return scan::kHome;
+      return EditingKey::kHome;
     case SDL_SCANCODE_KP_1:
-      return scan::kEnd;
+      return EditingKey::kEnd;
     case SDL_SCANCODE_KP_9:
-      return scan::kPageUp;
+      return EditingKey::kPageUp;
     case SDL_SCANCODE_KP_3:
-      return scan::kPageDown;
+      return EditingKey::kPageDown;
     case SDL_SCANCODE_KP_0:
-      return scan::kInsert;
+      return EditingKey::kInsert;
     case SDL_SCANCODE_KP_PERIOD:
-      return scan::kDelete;
+      return EditingKey::kDelete;
     default:
       return std::nullopt;
   }
 }
 
-// F1..F10 and F12, plain and with Shift, Ctrl or Alt, as the text-mode
-// keyboard numbers them. F11 is the window's own.
-std::optional<int> FunctionScanCode(SDL_Scancode scancode, bool shift, bool ctrl, bool alt) {
-  if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
-    const int index = scancode - SDL_SCANCODE_F1;
-    const int first = alt ? 104 : ctrl ? 94 : shift ? 84 : scan::kF1;
-    return first + index;
+// F1..F10 and F12 as the text-mode keyboard numbers them. F11 is the
+// window's own.
+std::optional<char> FunctionScanCode(SDL_Scancode scancode, KeyModifiers modifiers) {
+  if (scancode < SDL_SCANCODE_F1 || scancode > SDL_SCANCODE_F12) {
+    return std::nullopt;
   }
-  if (scancode == SDL_SCANCODE_F12) {
-    return alt ? 140 : ctrl ? 138 : shift ? 136 : static_cast<unsigned char>(scan::kF12);
-  }
-  return std::nullopt;
+  return FunctionKeyScanCode(1 + (scancode - SDL_SCANCODE_F1), modifiers);
 }
 
 }  // namespace
@@ -153,15 +148,14 @@ WindowAction KeyTranslator::KeyDown(const SDL_KeyboardEvent& key, std::vector<In
     events.push_back(Key(keys::kBackspace));
   } else if (scancode == SDL_SCANCODE_TAB) {
     events.push_back(shift ? Extended(15) : Key(keys::kTab));  // Shift+Tab: back tab
-  } else if (const auto editing = EditingScanCode(scancode, (mod & KMOD_NUM) != 0)) {
-    events.push_back(Extended(*editing));
-  } else if (const auto function = FunctionScanCode(scancode, shift, ctrl, alt)) {
+  } else if (const auto editing = EditingKeyOf(scancode, (mod & KMOD_NUM) != 0)) {
+    events.push_back(Extended(EditingScanCode(*editing)));
+  } else if (const auto function = FunctionScanCode(scancode, {shift, ctrl, alt})) {
     events.push_back(Extended(*function));
   } else if (const auto us_key = UsKeyAt(scancode); us_key && alt && !ctrl) {
     events.push_back(Extended(*scan::AltScanCode(*us_key)));
   } else if (us_key && ctrl && !alt && *us_key >= 'a' && *us_key <= 'z') {
-    // Ctrl+A..Ctrl+Z type the control codes 1..26.
-    events.push_back(Key(std::string(1, static_cast<char>(*us_key - 'a' + 1))));
+    events.push_back(ControlLetter(*us_key));
   } else {
     return WindowAction::kNone;  // typed characters come as text
   }
@@ -174,18 +168,7 @@ void KeyTranslator::TextInput(std::string_view utf8, std::vector<InputEvent>& ev
     text_taken_ = false;
     return;
   }
-  while (!utf8.empty()) {
-    const FirstGlyph first = DecodeFirstGlyph(utf8);
-    utf8.remove_prefix(first.length);
-    if (!first.glyph) {
-      continue;
-    }
-    const std::optional<std::uint8_t> code = Cp866CodeOf(*first.glyph);
-    // Codes below 32 and 127 are control keys, not characters one types.
-    if (code && *code >= 32 && *code != 127) {
-      events.push_back(Key(std::string(1, static_cast<char>(*code))));
-    }
-  }
+  AppendTypedCharacters(utf8, events);
 }
 
 }  // namespace eir
