@@ -1,0 +1,159 @@
+#include "console/web/key_translation.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "console/keyboard.h"
+#include "console/keys.h"
+
+namespace eir {
+namespace {
+
+InputEvent Key(std::string key) {
+  return {InputEvent::Kind::kKey, std::move(key)};
+}
+
+InputEvent Extended(char scan_code) {
+  return Key(keys::Extended(scan_code));
+}
+
+bool PressOnly(std::string_view code) {
+  constexpr std::array<std::string_view, 9> kModifiers = {
+      "ShiftLeft", "ShiftRight", "ControlLeft", "ControlRight", "AltLeft",
+      "AltRight",  "CapsLock",   "NumLock",     "ScrollLock"};
+  for (const std::string_view modifier : kModifiers) {
+    if (code == modifier) {
+      return true;
+    }
+  }
+  return false;
+}
+
+struct EditingPlace {
+  std::string_view code;
+  EditingKey key;
+  bool keypad;  // edits only without Num Lock; types a digit with it
+};
+constexpr std::array<EditingPlace, 20> kEditingPlaces = {{
+    {"ArrowUp", EditingKey::kUp, false},     {"ArrowDown", EditingKey::kDown, false},
+    {"ArrowLeft", EditingKey::kLeft, false}, {"ArrowRight", EditingKey::kRight, false},
+    {"Home", EditingKey::kHome, false},      {"End", EditingKey::kEnd, false},
+    {"PageUp", EditingKey::kPageUp, false},  {"PageDown", EditingKey::kPageDown, false},
+    {"Insert", EditingKey::kInsert, false},  {"Delete", EditingKey::kDelete, false},
+    {"Numpad8", EditingKey::kUp, true},      {"Numpad2", EditingKey::kDown, true},
+    {"Numpad4", EditingKey::kLeft, true},    {"Numpad6", EditingKey::kRight, true},
+    {"Numpad7", EditingKey::kHome, true},    {"Numpad1", EditingKey::kEnd, true},
+    {"Numpad9", EditingKey::kPageUp, true},  {"Numpad3", EditingKey::kPageDown, true},
+    {"Numpad0", EditingKey::kInsert, true},  {"NumpadDecimal", EditingKey::kDelete, true},
+}};
+
+std::optional<EditingKey> EditingKeyAt(std::string_view code, bool num_lock) {
+  for (const EditingPlace& place : kEditingPlaces) {
+    if (place.code == code && !(place.keypad && num_lock)) {
+      return place.key;
+    }
+  }
+  return std::nullopt;
+}
+
+// The editing keys with Ctrl or Alt, as the text-mode keyboard numbers
+// them (with Shift they give their plain codes), in EditingKey's order.
+// Kept here until the console's keys have such a table for every front
+// end.
+constexpr std::array<int, 10> kCtrlEditing = {141, 145, 115, 116, 119, 117, 132, 118, 146, 147};
+constexpr std::array<int, 10> kAltEditing = {152, 160, 155, 157, 151, 159, 153, 161, 162, 163};
+
+char EditingScanCodeWith(EditingKey key, KeyModifiers modifiers) {
+  const auto index = static_cast<std::size_t>(key);
+  if (modifiers.alt) {
+    return static_cast<char>(kAltEditing[index]);
+  }
+  if (modifiers.ctrl) {
+    return static_cast<char>(kCtrlEditing[index]);
+  }
+  return EditingScanCode(key);
+}
+
+// F1..F10 and F12 by the key's name ("F1" .. "F12").
+std::optional<char> FunctionScanCode(std::string_view code, KeyModifiers modifiers) {
+  if (code.size() < 2 || code.size() > 3 || code[0] != 'F') {
+    return std::nullopt;
+  }
+  int number = 0;
+  for (const char digit : code.substr(1)) {
+    if (digit < '0' || digit > '9') {
+      return std::nullopt;
+    }
+    number = number * 10 + (digit - '0');
+  }
+  return FunctionKeyScanCode(number, modifiers);
+}
+
+// The letter or digit printed on the key at this place of a US keyboard:
+// the text mode's scan codes follow the keys' places, whatever the layout.
+std::optional<char> UsKeyAt(std::string_view code) {
+  if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') {
+    return static_cast<char>(code[3] - 'A' + 'a');
+  }
+  if (code.size() == 6 && code.substr(0, 5) == "Digit" && code[5] >= '0' && code[5] <= '9') {
+    return code[5];
+  }
+  return std::nullopt;
+}
+
+// Whether `key` is one character (in UTF-8) rather than the name of a key.
+bool OneCharacter(std::string_view key) {
+  if (key.empty()) {
+    return false;
+  }
+  const auto lead = static_cast<unsigned char>(key[0]);
+  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  return key.size() == length;
+}
+
+}  // namespace
+
+void TranslateKeyDown(const BrowserKey& key, std::vector<InputEvent>& events) {
+  const std::string_view code = key.code;
+  // AltGr types characters of the layout; only a real Ctrl or Alt makes
+  // their keys.
+  const KeyModifiers modifiers{key.shift, key.ctrl && !key.alt_graph, key.alt && !key.alt_graph};
+
+  if (PressOnly(code)) {
+    // A held modifier repeats on no keyboard the game knew.
+    if (!key.repeat) {
+      events.push_back({InputEvent::Kind::kPressOnly, {}});
+    }
+    return;
+  }
+  const bool enter = code == "Enter" || code == "NumpadEnter";
+  if (code == "F11" || (enter && modifiers.alt)) {
+    return;  // the page's full screen
+  }
+  if (modifiers.ctrl && (code == "Pause" || code == "KeyC")) {
+    events.push_back({InputEvent::Kind::kBreak, {}});
+    return;
+  }
+  if (enter) {
+    events.push_back(Key(keys::kEnter));
+  } else if (code == "Escape") {
+    events.push_back(Key(keys::kEsc));
+  } else if (code == "Backspace") {
+    events.push_back(Key(keys::kBackspace));
+  } else if (code == "Tab") {
+    events.push_back(modifiers.shift ? Extended(15) : Key(keys::kTab));  // Shift+Tab: back tab
+  } else if (const auto editing = EditingKeyAt(code, key.num_lock)) {
+    events.push_back(Extended(EditingScanCodeWith(*editing, modifiers)));
+  } else if (const auto function = FunctionScanCode(code, modifiers)) {
+    events.push_back(Extended(*function));
+  } else if (const auto us_key = UsKeyAt(code); us_key && modifiers.alt && !modifiers.ctrl) {
+    events.push_back(Extended(*scan::AltScanCode(*us_key)));
+  } else if (us_key && modifiers.ctrl && !modifiers.alt && *us_key >= 'a' && *us_key <= 'z') {
+    events.push_back(ControlLetter(*us_key));
+  } else if (!modifiers.ctrl && !modifiers.alt && OneCharacter(key.key)) {
+    AppendTypedCharacters(key.key, events);
+  }
+}
+
+}  // namespace eir
