@@ -173,17 +173,24 @@ class Browser:
                   {"type": "keyUp", "code": code, "key": key,
                    "windowsVirtualKeyCode": virtual, "modifiers": bits}, session=True)
 
-    def canvas_dots(self):
-        """The canvas's 720 x 400 pixels as RGB bytes."""
-        encoded = self.evaluate("""(() => {
+    def canvas_colours(self, palette):
+        """The canvas's 720 x 400 dots as numbers of `palette` (a list of RGB
+        triples), 255 for a dot of none of its colours."""
+        encoded = self.evaluate("""((palette) => {
             const c = document.getElementById('screen');
             const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+            const number = new Map(palette.map(([r, g, b], i) => [(r << 16) | (g << 8) | b, i]));
+            const out = new Uint8Array(d.length / 4);
+            for (let i = 0; i < out.length; i++) {
+              const n = number.get((d[4 * i] << 16) | (d[4 * i + 1] << 8) | d[4 * i + 2]);
+              out[i] = n === undefined ? 255 : n;
+            }
             let s = '';
-            for (let i = 0; i < d.length; i += 4) {
-              s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+            for (let i = 0; i < out.length; i += 8192) {
+              s += String.fromCharCode.apply(null, out.subarray(i, i + 8192));
             }
             return btoa(s);
-        })()""")
+        })(%s)""" % json.dumps(palette))
         return base64.b64decode(encoded)
 
     def screenshot(self):
