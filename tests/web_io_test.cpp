@@ -34,14 +34,14 @@ class TestPage final : public Page {
 
   PixelSize WindowSize() override { return window; }
   void PlaceCanvas(const PixelRect& frame) override { frames.push_back(frame); }
-  void PutDots(const DotRect& area, std::span<const std::uint8_t> rgba) override {
+  void PutDots(const DotRect& area, std::span<const std::uint8_t> picture) override {
     puts.push_back(area);
-    ASSERT_EQ(rgba.size(), static_cast<std::size_t>(area.width * area.height * 4));
-    for (int y = 0; y < area.height; ++y) {
-      for (int x = 0; x < area.width; ++x) {
+    ASSERT_EQ(picture.size(), canvas.size());
+    for (int y = area.y; y < area.y + area.height; ++y) {
+      for (int x = area.x; x < area.x + area.width; ++x) {
         for (int byte = 0; byte < 4; ++byte) {
-          canvas[static_cast<std::size_t>(((area.y + y) * 720 + area.x + x) * 4 + byte)] =
-              rgba[static_cast<std::size_t>((y * area.width + x) * 4 + byte)];
+          const auto at = static_cast<std::size_t>((y * 720 + x) * 4 + byte);
+          canvas[at] = picture[at];
         }
       }
     }

@@ -8,7 +8,7 @@
 extern "C" {
 void eir_page_window_size(int* width, int* height);
 void eir_page_place_canvas(int x, int y, int width, int height);
-void eir_page_put_dots(int x, int y, int width, int height, const std::uint8_t* rgba);
+void eir_page_put_dots(const std::uint8_t* picture, int x, int y, int width, int height);
 void eir_page_sleep(int timeout_ms, int blink_ms);
 int eir_page_next_event(char* code, int code_size, char* key, int key_size);
 void eir_page_game_over(int exit_status);
@@ -56,8 +56,8 @@ void JsPage::PlaceCanvas(const PixelRect& frame) {
   eir_page_place_canvas(frame.x, frame.y, frame.width, frame.height);
 }
 
-void JsPage::PutDots(const DotRect& area, std::span<const std::uint8_t> rgba) {
-  eir_page_put_dots(area.x, area.y, area.width, area.height, rgba.data());
+void JsPage::PutDots(const DotRect& area, std::span<const std::uint8_t> picture) {
+  eir_page_put_dots(picture.data(), area.x, area.y, area.width, area.height);
 }
 
 void JsPage::Sleep(std::optional<std::chrono::milliseconds> timeout,

@@ -10,7 +10,7 @@ class JsPage final : public Page, public PageSound {
  public:
   PixelSize WindowSize() override;
   void PlaceCanvas(const PixelRect& frame) override;
-  void PutDots(const DotRect& area, std::span<const std::uint8_t> rgba) override;
+  void PutDots(const DotRect& area, std::span<const std::uint8_t> picture) override;
   void Sleep(std::optional<std::chrono::milliseconds> timeout,
              std::optional<std::chrono::milliseconds> blink) override;
   std::optional<PageEvent> NextEvent() override;

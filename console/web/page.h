@@ -42,9 +42,10 @@ class Page {
   // Shows the canvas, 720 x 400 dots, stretched over `frame` (device
   // pixels of the window), black around it.
   virtual void PlaceCanvas(const PixelRect& frame) = 0;
-  // Puts `rgba`, a row of 4-byte pixels after another, into `area` of the
-  // canvas at once.
-  virtual void PutDots(const DotRect& area, std::span<const std::uint8_t> rgba) = 0;
+  // Puts `area` of `picture` onto the canvas at once: `picture` is the
+  // whole canvas, 720 x 400 pixels of 4 bytes (red, green, blue, opaque),
+  // a row after another, and stays where it is from one call to the next.
+  virtual void PutDots(const DotRect& area, std::span<const std::uint8_t> picture) = 0;
 
   // Sleeps until the page has an event, or `timeout` has passed (none: as
   // long as it takes), or `blink` has passed: the time of the next blink

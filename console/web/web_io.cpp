@@ -1,5 +1,6 @@
 #include "console/web/web_io.h"
 
+#include <algorithm>
 #include <array>
 
 #include "console/console.h"
@@ -22,17 +23,18 @@ constexpr std::array<Rgba, 16> RgbaColours() {
 }
 constexpr std::array<Rgba, 16> kRgbaColours = RgbaColours();
 
-// The pixels of `area` of the dots, a row after another.
-void PixelsOf(const DotImage& dots, const DotRect& area, std::vector<std::uint8_t>& rgba) {
-  rgba.resize(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height) * 4);
-  std::size_t out = 0;
+constexpr std::size_t kPictureBytes =
+    static_cast<std::size_t>(kScreenDotsWide) * static_cast<std::size_t>(kScreenDotsHigh) * 4;
+
+// Paints `area` of the dots into the picture.
+void Paint(const DotImage& dots, const DotRect& area, std::vector<std::uint8_t>& picture) {
   for (int y = area.y; y < area.y + area.height; ++y) {
     const std::size_t row = static_cast<std::size_t>(y) * kScreenDotsWide;
     for (int x = area.x; x < area.x + area.width; ++x) {
-      const Rgba& colour = kRgbaColours[dots[row + static_cast<std::size_t>(x)]];
-      for (const std::uint8_t byte : colour) {
-        rgba[out++] = byte;
-      }
+      const std::size_t dot = row + static_cast<std::size_t>(x);
+      const Rgba& colour = kRgbaColours[dots[dot]];
+      std::copy(colour.begin(), colour.end(),
+                picture.begin() + static_cast<std::ptrdiff_t>(4 * dot));
     }
   }
 }
@@ -44,7 +46,7 @@ std::optional<std::chrono::milliseconds> Until(Nanoseconds now, std::optional<Na
 }  // namespace
 
 WebIo::WebIo(Page& page, const Font& font, Clock& clock)
-    : page_(page), clock_(clock), renderer_(font) {
+    : page_(page), clock_(clock), renderer_(font), picture_(kPictureBytes) {
   PlaceCanvas();
 }
 
@@ -65,8 +67,8 @@ void WebIo::Draw() {
     return;
   }
   for (const DotRect& area : renderer_.Draw(wanted_, BlinkPhasesAt(clock_.Now()))) {
-    PixelsOf(renderer_.dots(), area, rgba_);
-    page_.PutDots(area, rgba_);
+    Paint(renderer_.dots(), area, picture_);
+    page_.PutDots(area, picture_);
   }
 }
 

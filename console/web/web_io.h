@@ -37,7 +37,9 @@ class WebIo final : public Io {
   Screen wanted_;  // the model's screen as last presented
   bool have_wanted_ = false;
   BlinkNeeds needs_;
-  std::vector<std::uint8_t> rgba_;  // one rectangle's pixels on their way to the page
+  // The canvas's pixels, as the page takes them: only what changed is
+  // written, and only that is put.
+  std::vector<std::uint8_t> picture_;
 };
 
 }  // namespace eir

@@ -8,6 +8,7 @@ import functools
 import http.server
 import json
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -197,13 +198,31 @@ class Browser:
         return base64.b64decode(self.call("Page.captureScreenshot", {"format": "png"},
                                           session=True)["data"])
 
-    def renderer_pid(self):
-        """The process of the tab's renderer."""
-        info = self.call("SystemInfo.getProcessInfo")
-        for process in info["processInfo"]:
-            if process["type"] == "renderer":
-                return process["id"]
-        return None
+    def processes(self):
+        """The browser's processes: its own and all it started, by pid, with
+        the kind Chromium gives each (browser, renderer, gpu-process, ...)."""
+        children = {}
+        for entry in os.listdir("/proc"):
+            if entry.isdigit():
+                try:
+                    with open("/proc/%s/stat" % entry) as stat:
+                        parent = int(stat.read().rsplit(")", 1)[1].split()[1])
+                    children.setdefault(parent, []).append(int(entry))
+                except (OSError, IndexError, ValueError):
+                    pass
+        kinds = {}
+        todo = [self.process.pid]
+        while todo:
+            pid = todo.pop()
+            try:
+                with open("/proc/%d/cmdline" % pid, "rb") as cmdline:
+                    # Chromium's children rewrite theirs as one line.
+                    kind = re.search(rb"--type=([^\s\0]+)", cmdline.read())
+            except OSError:
+                continue
+            kinds[pid] = kind.group(1).decode() if kind else "browser"
+            todo.extend(children.get(pid, []))
+        return kinds
 
     def close(self):
         try:

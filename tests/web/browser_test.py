@@ -117,7 +117,7 @@ class GamePage(unittest.TestCase):
     # --- what it sounds --------------------------------------------------
     def sounds(self):
         rate = self.browser.evaluate("EirSound.graph().context.sampleRate")
-        return sound.sounds(self.browser.evaluate("eirTapped"), rate)
+        return sound.sounds(self.browser.evaluate("eirTapped()"), rate)
 
     def wait_for_sounds(self, count, seconds=60):
         """The sounds heard, once there are `count` and the last has ended
@@ -127,7 +127,7 @@ class GamePage(unittest.TestCase):
         heard = []
         while time.monotonic() < deadline:
             if self.browser.evaluate(
-                    "EirSound.graph().context.state === 'suspended' && eirTapped.length > 0"):
+                    "EirSound.graph().context.state === 'suspended' && eirRuns.length > 0"):
                 heard = self.sounds()
                 if len(heard) >= count:
                     break

@@ -11,8 +11,8 @@ mergeInto(LibraryManager.library, {
   eir_page_place_canvas: function (x, y, width, height) {
     EirPage.placeCanvas(x, y, width, height);
   },
-  eir_page_put_dots: function (x, y, width, height, rgba) {
-    EirPage.putDots(x, y, width, height, HEAPU8.subarray(rgba, rgba + width * height * 4));
+  eir_page_put_dots: function (picture, x, y, width, height) {
+    EirPage.putDots(picture, x, y, width, height);
   },
   eir_page_sleep: function (timeoutMs, blinkMs) {
     return Asyncify.handleSleep(function (wakeUp) {

@@ -191,6 +191,7 @@ var EirPage = (function () {
   let wakeGame = null;
   let timers = [];
   let ended = false;
+  let picture = null;
 
   function wake() {
     for (const timer of timers) clearTimeout(timer);
@@ -278,9 +279,15 @@ var EirPage = (function () {
       canvas.style.width = width / ratio + 'px';
       canvas.style.height = height / ratio + 'px';
     },
-    putDots(x, y, width, height, rgba) {
-      drawing.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset,
-                                                               rgba.length), width, height), x, y);
+    // The game's picture of the whole canvas lives in its memory: an image
+    // over it is made once (again only if the memory moved), and each put
+    // copies only the rectangle that changed.
+    putDots(address, x, y, width, height) {
+      if (!picture || picture.address !== address || picture.image.data.buffer !== HEAPU8.buffer) {
+        const pixels = new Uint8ClampedArray(HEAPU8.buffer, address, canvas.width * canvas.height * 4);
+        picture = { address, image: new ImageData(pixels, canvas.width, canvas.height) };
+      }
+      drawing.putImageData(picture.image, 0, 0, x, y, width, height);
     },
     sleep(timeoutMs, blinkMs, wakeUp) {
       wakeGame = wakeUp;
