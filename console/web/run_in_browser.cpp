@@ -14,14 +14,6 @@
 namespace eir {
 namespace {
 
-Font BuiltInFont() {
-  std::optional<Font> font = Font::FromPsf1(EmbeddedFontFile());
-  if (!font) {
-    throw FrontEndEnded{kExitCannotStart, "the built-in font is damaged"};
-  }
-  return *font;
-}
-
 // The page's display: the font and the console shown on the canvas. On
 // the heap, as every front end's Io is: its picture is too large for a
 // small stack, and the browser's stack is small.

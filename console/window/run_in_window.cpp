@@ -15,14 +15,6 @@
 namespace eir {
 namespace {
 
-Font BuiltInFont() {
-  std::optional<Font> font = Font::FromPsf1(EmbeddedFontFile());
-  if (!font) {
-    throw FrontEndEnded{kExitCannotStart, "the built-in font is damaged"};
-  }
-  return *font;
-}
-
 // The window game's display: SDL's video, the window, and the console
 // shown in it, given up in the reverse order. On the heap, as the Io of
 // every front end is: its picture is too large for a small stack.
@@ -31,8 +23,7 @@ class WindowDisplay final : public Io {
   explicit WindowDisplay(Clock& clock) : io_(window_, font_, clock) {}
 
   void Present(const Screen& screen) override { io_.Present(screen); }
-  void WaitForInput(std::optional<Nanoseconds> deadline,
-                    std::vector<InputEvent>& events) override {
+  void WaitForInput(std::optional<Nanoseconds> deadline, std::vector<InputEvent>& events) override {
     io_.WaitForInput(deadline, events);
   }
 
