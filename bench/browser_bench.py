@@ -64,6 +64,16 @@ CanvasRenderingContext2D.prototype.putImageData = function (...args) {
 };
 """
 
+# The page's wake-ups alone, for the idle figures: the probes above would
+# add their own script time to the page's.
+WAKE_UPS = """
+window.eirTimers = 0;
+const eirSetTimeout = window.setTimeout;
+window.setTimeout = function (callback, ms, ...rest) {
+  return eirSetTimeout(function (...args) { eirTimers++; return callback(...args); }, ms, ...rest);
+};
+"""
+
 # A plain page that draws one cell of the canvas as often as the title's
 # marker blinks: what a blink turn costs Chromium without the game.
 BLINKING_CELL = """data:text/html,<canvas id=c width=720 height=400
@@ -87,9 +97,9 @@ def percentile(values, p):
 
 
 class Session:
-    def __init__(self, url):
+    def __init__(self, url, probes=PROBES):
         self.browser = Browser(url)
-        self.browser.before_load(PROBES)
+        self.browser.before_load(probes)
         self.browser.call("Performance.enable", session=True)
 
     def load(self, url=None):
@@ -104,6 +114,7 @@ class Session:
     def idle(self, seconds=IDLE_SECONDS):
         """CPU over `seconds` as % of one core: the renderer, the whole
         browser, the page's script; and the page's wake-ups a second."""
+        time.sleep(2)  # what the last key or sound brought settles first
         kinds = self.browser.processes()
         renderers = [pid for pid, kind in kinds.items() if kind == "renderer"]
         before = {pid: cpu_seconds(pid) for pid in kinds}
@@ -165,40 +176,22 @@ def first_frames(url):
         statistics.median(reloads), max(reloads), len(reloads)))
 
 
-def game_figures(url):
-    session = Session(url)
-    session.load()
-    browser = session.browser
-    browser.wait_until("eirFirstFrame", 30)
-    time.sleep(3)  # the browser's own start settles first
+def row(name, figures):
+    print("%-36s %6.2f %%  %6.2f %%  %6.3f %%  %5.1f/s" % (
+        name, figures["renderer"], figures["browser"], figures["script"], figures["wakeups"]))
 
+
+def idle_figures(url):
     print("== idle CPU, %% of one core over %.0f s: renderer, whole browser, the page's script;"
           " wake-ups a second" % IDLE_SECONDS)
-    rows = []
-
-    def row(name, figures):
-        rows.append((name, figures))
-        print("%-36s %6.2f %%  %6.2f %%  %6.3f %%  %5.1f/s" % (
-            name, figures["renderer"], figures["browser"], figures["script"],
-            figures["wakeups"]))
-
+    session = Session(url, probes=WAKE_UPS)
+    session.load()
+    session.browser.wait_until("window.eirTimers > 0", 30)
+    time.sleep(3)  # the browser's own start settles first
     row("title (the marker blinks)", session.idle())
     session.key("Enter")
     session.wait_for_sound_to_end()
     row("a game, waiting for a move (cursor)", session.idle())
-
-    print("== key to canvas in a game: the page's handler to the picture it brings")
-    browser.evaluate("eirLatencies = []; eirLate = 0")
-    for i in range(200):
-        session.key("Right" if i % 2 == 0 else "Left")
-        browser.wait_until("eirLatencies.length + eirLate >= %d" % (i + 1), 10, interval=0.005)
-    latencies = browser.evaluate("eirLatencies")
-    print("cursor moves: median %.2f ms, 99th percentile %.2f ms, slowest %.2f ms of the %d"
-          " shown at once (goal: under 20 ms at the 99th); %d more came in the cursor's hidden"
-          " phase and showed at its next turn" % (
-              statistics.median(latencies), percentile(latencies, 99), max(latencies),
-              len(latencies), browser.evaluate("eirLate")))
-
     play_to_the_result(session)
     session.wait_for_sound_to_end()
     row("after a result, waiting for a key", session.idle())
@@ -210,8 +203,34 @@ def game_figures(url):
     time.sleep(1.5)
     session.wait_for_sound_to_end()
     row("the rules, waiting for a key", session.idle())
+    session.load("data:text/html,<title>blank</title>")
+    time.sleep(1)
+    row("a blank page (the floor)", session.idle())
+    session.load(BLINKING_CELL)
+    time.sleep(1)
+    row("a plain page drawing one cell", session.idle())
     session.close()
-    return rows
+
+
+def key_figures(url):
+    print("== key to canvas in a game: the page's handler to the picture it brings")
+    session = Session(url)
+    session.load()
+    browser = session.browser
+    browser.wait_until("eirFirstFrame", 30)
+    session.key("Enter")
+    session.wait_for_sound_to_end()
+    browser.evaluate("eirLatencies = []; eirLate = 0")
+    for i in range(200):
+        session.key("Right" if i % 2 == 0 else "Left")
+        browser.wait_until("eirLatencies.length + eirLate >= %d" % (i + 1), 10, interval=0.005)
+    latencies = browser.evaluate("eirLatencies")
+    print("cursor moves: median %.2f ms, 99th percentile %.2f ms, slowest %.2f ms of the %d"
+          " shown at once (goal: under 20 ms at the 99th); %d more came in the cursor's hidden"
+          " phase and showed at its next turn" % (
+              statistics.median(latencies), percentile(latencies, 99), max(latencies),
+              len(latencies), browser.evaluate("eirLate")))
+    session.close()
 
 
 def play_to_the_result(session):
@@ -226,21 +245,6 @@ def play_to_the_result(session):
         for key in keys + ["Enter"]:
             browser.key(key)
         time.sleep(0.05)
-
-
-def floors(url):
-    session = Session(url)
-    session.load("data:text/html,<title>blank</title>")
-    time.sleep(3)  # the browser's own start settles first
-    blank = session.idle()
-    session.load(BLINKING_CELL)
-    cell = session.idle()
-    session.close()
-    for name, figures in (("a blank page (the floor)", blank),
-                          ("a plain page drawing one cell", cell)):
-        print("%-36s %6.2f %%  %6.2f %%  %6.3f %%  %5.1f/s" % (
-            name, figures["renderer"], figures["browser"], figures["script"],
-            figures["wakeups"]))
 
 
 def sound_figures(url, busy):
@@ -309,8 +313,8 @@ def main():
     try:
         sizes()
         first_frames(server.url)
-        game_figures(server.url)
-        floors(server.url)
+        key_figures(server.url)
+        idle_figures(server.url)
         print("== the sound, as a tap on the page's graph hears it")
         sound_figures(server.url, busy=False)
         pids = busy_cores()

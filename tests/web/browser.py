@@ -69,8 +69,10 @@ class Browser:
             args.insert(1, "--no-sandbox")
 
         def pipes_at_3_and_4():
-            os.dup2(to_browser_read, 3)
-            os.dup2(from_browser_write, 4)
+            # Out of the way first: either pipe may already be 3 or 4.
+            reading, writing = os.dup(to_browser_read), os.dup(from_browser_write)
+            os.dup2(reading, 3)
+            os.dup2(writing, 4)
 
         self.process = subprocess.Popen(
             args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,

@@ -269,6 +269,27 @@ class GamePage(unittest.TestCase):
         self.browser.key("a")
         self.assertTrue(self.browser.wait_until("!document.getElementById('ended').hidden", 60))
 
+    def test_a_hidden_page_holds_still_and_shown_again_goes_on_where_it_was(self):
+        self.assert_screen("title_screen")
+        self.browser.key("Down")
+        self.wait_for_sounds(1)
+        self.browser.key("Enter")
+        self.browser.wait_until("eirRuns.length > 1 || eirCounts.puts > 0", 10)
+        other = self.browser.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+        try:
+            self.assertTrue(self.browser.wait_until("document.hidden", 10))
+            # Whatever was on its way when it hid has come by now.
+            time.sleep(0.3)
+            self.assert_idle()
+            self.assertEqual(self.browser.evaluate("EirSound.graph().context.state"), "suspended")
+        finally:
+            self.browser.call("Target.closeTarget", {"targetId": other})
+            self.browser.call("Target.activateTarget", {"targetId": self.browser.target})
+        self.assertTrue(self.browser.wait_until("!document.hidden", 10))
+        # The rules unroll on from the line they had reached, with their tones.
+        self.assert_screen("info_screen", rows=range(1, 25))
+        self.assertGreater(len(self.wait_for_sounds(3)), 2)
+
     def test_the_canvas_fills_the_largest_four_by_three_frame_of_the_window(self):
         self.assert_screen("title_screen")
         box = self.browser.evaluate("""(() => {
