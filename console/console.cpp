@@ -17,7 +17,7 @@ void Require(bool condition, const char* message, const FaultLocation& where) {
 }  // namespace
 
 Console::Console(Io& io, Speaker& speaker, Clock& clock)
-    : io_(io), speaker_(speaker), clock_(clock), text_mode_40_(io.StartsInTextMode40()) {}
+    : io_(io), speaker_(speaker), clock_(clock) {}
 
 void Console::SetTextMode() {
   if (text_mode_40_) {

@@ -96,7 +96,8 @@ class Console {
   Clock& clock_;
   Screen screen_;
   Attribute color_ = Attribute::Of(7, 0);
-  bool text_mode_40_;
+  // No display that a front end shows is in the text mode at start.
+  bool text_mode_40_ = false;
   std::deque<std::string> type_ahead_;
   bool break_pending_ = false;
   // The screen as the last `ReadKey` that found nothing left it, while no

@@ -16,9 +16,6 @@ class Io {
  public:
   virtual ~Io() = default;
 
-  // True when the display is already in 40 x 25 colour text at start.
-  virtual bool StartsInTextMode40() const { return false; }
-
   // Makes what is shown match `screen`. Called before every wait; an
   // implementation sends only what changed since the last call.
   virtual void Present(const Screen& screen) = 0;

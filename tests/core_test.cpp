@@ -11,6 +11,7 @@
 #include "core/pair_table.h"
 #include "core/reply.h"
 #include "support/headless.h"
+#include "support/screen_dump.h"
 #include "text/cp866.h"
 
 namespace eir {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/screen_dump.h"
+
 namespace eir {
 namespace {
 

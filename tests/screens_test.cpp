@@ -46,15 +46,14 @@ TEST_P(TitleStartRow, TitleScreenMatchesTheGoldenFromAnyStartRow) {
 INSTANTIATE_TEST_SUITE_P(Rows, TitleStartRow, ::testing::Values(1, 14, 16, 18, 24));
 
 TEST_F(ScreensTest, TitleScreenOnAScreenAlreadyInTextModeKeepsRow25) {
-  backend.StartInTextMode40(true);
-  Console already(backend.io(), backend.speaker(), backend.clock());
-  already.SetColor(2, 0);
-  already.Locate(25, 1);
-  already.Write("kept");
-  already.Locate(1, 1);
-  EXPECT_THROW(TitleMenu(already), ScriptExhausted);
-  EXPECT_EQ(Glyphs(already, 25, 1, 5), "kept ");
-  EXPECT_EQ(Glyphs(already, 1, 1, 3), "░░░");
+  console.SetTextMode();
+  console.SetColor(2, 0);
+  console.Locate(25, 1);
+  console.Write("kept");
+  console.Locate(1, 1);
+  EXPECT_THROW(TitleMenu(console), ScriptExhausted);
+  EXPECT_EQ(Glyphs(console, 25, 1, 5), "kept ");
+  EXPECT_EQ(Glyphs(console, 1, 1, 3), "░░░");
 }
 
 TEST_F(ScreensTest, InformationScreenMatchesTheGoldenAndUnrollsOneLinePerTick) {

@@ -57,9 +57,6 @@ constexpr std::optional<std::uint8_t> Cp866CodeOf(char32_t glyph) {
   return std::nullopt;
 }
 
-// The UTF-8 form of a code page 866 text, as the screen shows it.
-std::string Cp866ToUtf8(std::string_view cp866);
-
 namespace detail {
 
 // Not constexpr on purpose: reaching it during constant evaluation is the

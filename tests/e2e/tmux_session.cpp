@@ -1,5 +1,6 @@
 #include "tmux_session.h"
 
+#include "support/shell_quote.h"
 #include "text/cp866.h"
 
 #include <unistd.h>
@@ -15,6 +16,8 @@
 #include <thread>
 
 namespace eir::e2e {
+
+using testing::ShellQuoted;
 
 std::string Shell(const std::string& command) {
   std::string output;
@@ -49,18 +52,6 @@ std::string Utf8(const std::u32string& text) {
 }
 
 namespace {
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path);
@@ -120,28 +111,29 @@ TmuxSession::TmuxSession(int columns, int rows, Launch launch, const std::string
            << "set -g status off\n";
   }
   // The colours a test sees must not depend on the environment it runs in.
-  const std::string script = "unset COLORTERM NO_COLOR; stty -g > " + directory_ +
-                             "/stty_before; " + environment + program + " 2> " + directory_ +
-                             "/stderr; echo $? > " + directory_ + "/status; stty -g > " +
-                             directory_ + "/stty_after; exec sleep 600";
+  const std::string in_directory = ShellQuoted(directory_) + "/";
+  const std::string script = "unset COLORTERM NO_COLOR; stty -g > " + in_directory +
+                             "stty_before; " + environment + ShellQuoted(program) + " 2> " +
+                             in_directory + "stderr; echo $? > " + in_directory +
+                             "status; stty -g > " + in_directory + "stty_after; exec sleep 600";
   const std::string pane_program =
-      launch == Launch::kDirect ? "sh -c " + Quote(script) : "bash --norc --noprofile -i";
-  Tmux("-f " + directory_ + "/tmux.conf new-session -d -x " + std::to_string(columns) + " -y " +
-       std::to_string(rows) + " " + Quote(pane_program));
+      launch == Launch::kDirect ? "sh -c " + ShellQuoted(script) : "bash --norc --noprofile -i";
+  Tmux("-f " + ShellQuoted(directory_ + "/tmux.conf") + " new-session -d -x " +
+       std::to_string(columns) + " -y " + std::to_string(rows) + " " + ShellQuoted(pane_program));
   if (launch == Launch::kInteractiveShell) {
     SleepSeconds(0.3);
-    SendText("PS1='$ '; " + program);
+    SendText("PS1='$ '; " + ShellQuoted(program));
     SendKeys({"Enter"});
   }
 }
 
 TmuxSession::~TmuxSession() {
   Tmux("kill-server");
-  Shell("rm -rf " + Quote(directory_));
+  Shell("rm -rf " + ShellQuoted(directory_));
 }
 
 std::string TmuxSession::Tmux(const std::string& arguments) {
-  return Shell("tmux -S " + Quote(socket_) + " " + arguments + " 2>/dev/null");
+  return Shell("tmux -S " + ShellQuoted(socket_) + " " + arguments + " 2>/dev/null");
 }
 
 void TmuxSession::SendKeys(const std::vector<std::string>& keys) {
@@ -161,7 +153,7 @@ void TmuxSession::KillServer() {
 }
 
 void TmuxSession::SendText(const std::string& text) {
-  Tmux("send-keys -l -- " + Quote(text));
+  Tmux("send-keys -l -- " + ShellQuoted(text));
 }
 
 std::vector<std::string> TmuxSession::Text() {

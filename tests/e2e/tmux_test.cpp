@@ -4,16 +4,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
 
 #include "console/terminal/colours.h"
 #include "support/screen_test_support.h"
+#include "support/shell_quote.h"
 #include "tmux_session.h"
 
 namespace eir::e2e {
 namespace {
+
+using testing::ShellQuoted;
 
 std::vector<std::u32string> GoldenRows(const std::string& name) {
   std::vector<std::u32string> rows;
@@ -235,6 +239,39 @@ TEST(RealTerminal, AMarkerThatMovesRightAfterABlinkTurnLeavesNothingBehind) {
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
+// A checkout in a folder such as "My Games": the game's path is one word
+// to the shell, started from a pane and typed at a prompt alike.
+class FromAFolderWithBlanks : public ::testing::TestWithParam<TmuxSession::Launch> {};
+
+TEST_P(FromAFolderWithBlanks, TheGameStartsAndEnds) {
+  char pattern[] = "/tmp/eir-blanks-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path folder = std::filesystem::path(pattern) / "My Games' \"even\" $HOME";
+  std::filesystem::create_directory(folder);
+  const std::filesystem::path game = folder / "eight-in-a-row";
+  std::filesystem::create_symlink(GameBinary(), game);
+  {
+    TmuxSession session(40, 25, GetParam(), "", game.string());
+    EXPECT_TRUE(session.WaitFor(ShowsText("ВЫХОД"), 30)) << session.Stderr();
+    session.SendKeys({"Down", "Down", "Enter"});
+    if (GetParam() == TmuxSession::Launch::kDirect) {
+      EXPECT_EQ(session.WaitForExit(), 0) << session.Stderr();
+    } else {
+      EXPECT_TRUE(session.WaitFor([&](const auto&) { return session.GamePid() == 0; }, 30));
+    }
+  }
+  std::filesystem::remove_all(pattern);
+}
+
+INSTANTIATE_TEST_SUITE_P(Launches, FromAFolderWithBlanks,
+                         ::testing::Values(TmuxSession::Launch::kDirect,
+                                           TmuxSession::Launch::kInteractiveShell),
+                         [](const ::testing::TestParamInfo<TmuxSession::Launch>& launch) {
+                           return launch.param == TmuxSession::Launch::kDirect
+                                      ? "from_a_pane"
+                                      : "typed_at_a_prompt";
+                         });
+
 // A 16-colour terminal that a fresh machine has no entry for: compiled
 // here from xterm's, with the bright colours as SGR 90..97.
 std::string SixteenColourTerminfo() {
@@ -248,7 +285,8 @@ std::string SixteenColourTerminfo() {
           << "\tsetab=\\E[%?%p1%{8}%<%t4%p1%d%e10%p1%{8}%-%d%;m,\n"
           << "\tuse=xterm,\n";
   }
-  Shell("mkdir -p " + directory + " && tic -o " + directory + " " + source + " 2>&1");
+  Shell("mkdir -p " + ShellQuoted(directory) + " && tic -o " + ShellQuoted(directory) + " " +
+        ShellQuoted(source) + " 2>&1");
   return directory;
 }
 
@@ -258,7 +296,7 @@ std::string EnvironmentFor(Palette palette) {
     case Palette::k256:
       break;
     case Palette::k16:
-      return "TERMINFO=" + SixteenColourTerminfo() + " TERM=eir-16color ";
+      return "TERMINFO=" + ShellQuoted(SixteenColourTerminfo()) + " TERM=eir-16color ";
     case Palette::k8:
       return "TERM=xterm ";
     case Palette::kTrueColour:
@@ -687,6 +725,12 @@ class CannotStart : public ::testing::TestWithParam<StartUpFailure> {};
 // One line on standard error that says why, exit status 2, and the
 // terminal as it was.
 TEST_P(CannotStart, SaysWhyInOneLineAndEndsWithStatus2) {
+#ifdef EIR_GAME_SANITIZED
+  if (std::string_view(GetParam().environment).starts_with("prlimit --nofile")) {
+    // Their checks of memory take a pipe, and report what they cannot check.
+    GTEST_SKIP() << "the sanitizers need descriptors of their own";
+  }
+#endif
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect, GetParam().environment);
   EXPECT_EQ(session.WaitForExit(), 2);
   const std::string said = session.Stderr();

@@ -18,6 +18,7 @@
 
 #include "console/palette.h"
 #include "console/screen.h"
+#include "support/shell_quote.h"
 #include "text/cp866.h"
 #include "window_golden.h"
 #include "xvfb_session.h"
@@ -26,6 +27,7 @@ namespace eir::e2e {
 namespace {
 
 using testing::ExpectedCellDot;
+using testing::ShellQuoted;
 
 constexpr int kCellDotsWide = 18;
 constexpr int kCellDotsHigh = 16;
@@ -412,7 +414,8 @@ TEST(WindowStart, WithoutADisplayItSaysSoInOneLineAndEndsWithStatus2) {
   char directory[] = "/tmp/eir-nodisplay-XXXXXX";
   const std::string errors = std::string(mkdtemp(directory)) + "/stderr";
   const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " +
-                              std::string(EIR_WINDOW_BINARY) + " </dev/null >/dev/null 2>" + errors;
+                              ShellQuoted(EIR_WINDOW_BINARY) + " </dev/null >/dev/null 2>" +
+                              ShellQuoted(errors);
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);

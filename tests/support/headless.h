@@ -53,7 +53,6 @@ class HeadlessBackend {
   // Called when the program waits for a key and the script has none left:
   // a test's player can look at the screen and add presses.
   void SetPlayer(std::function<void()> player) { player_ = std::move(player); }
-  void StartInTextMode40(bool yes) { starts_in_text_mode_40_ = yes; }
   void SetTimeOfDay(double seconds_since_midnight) {
     time_of_day_at_start_ = seconds_since_midnight;
   }
@@ -82,7 +81,6 @@ class HeadlessBackend {
   class ScriptedIo final : public Io {
    public:
     explicit ScriptedIo(HeadlessBackend& backend) : backend_(backend) {}
-    bool StartsInTextMode40() const override { return backend_.starts_in_text_mode_40_; }
     // The tests read the console's own screen.
     void Present(const Screen& /*screen*/) override {}
     void WaitForInput(std::optional<Nanoseconds> deadline,
@@ -127,7 +125,6 @@ class HeadlessBackend {
   std::function<void()> player_;
   Nanoseconds now_{0};
   double time_of_day_at_start_ = 12 * 3600.0;
-  bool starts_in_text_mode_40_ = false;
   ScriptedIo io_{*this};
   FakeClock clock_{*this};
   RecordingSpeaker speaker_{now_};

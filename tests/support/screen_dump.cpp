@@ -4,6 +4,15 @@
 
 namespace eir {
 
+std::string Cp866ToUtf8(std::string_view cp866) {
+  std::string out;
+  out.reserve(cp866.size() * 3);
+  for (const char code : cp866) {
+    AppendUtf8(out, GlyphOf(static_cast<std::uint8_t>(code)));
+  }
+  return out;
+}
+
 std::string DumpCharacters(const Screen& screen) {
   std::string out;
   for (int row = 1; row <= kScreenRows; ++row) {
