@@ -31,11 +31,15 @@ CURSOR_TURN_MS = 8 * 1000 / 70
 # Counts the page's timer callbacks that run (its wake-ups) and the
 # pictures it puts on the canvas, from before its own script starts.
 COUNTERS = """
-window.eirCounts = { timers: 0, puts: 0 };
+window.eirCounts = { timers: 0, puts: 0, late: 0 };
 const eirSetTimeout = window.setTimeout;
 window.setTimeout = function (callback, ms, ...rest) {
-  return eirSetTimeout(function (...args) { eirCounts.timers++; return callback(...args); },
-                       ms, ...rest);
+  const due = performance.now() + (ms || 0);
+  return eirSetTimeout(function (...args) {
+    eirCounts.timers++;
+    eirCounts.late = Math.max(eirCounts.late, performance.now() - due);
+    return callback(...args);
+  }, ms, ...rest);
 };
 const eirPut = CanvasRenderingContext2D.prototype.putImageData;
 CanvasRenderingContext2D.prototype.putImageData = function (...args) {
@@ -43,6 +47,11 @@ CanvasRenderingContext2D.prototype.putImageData = function (...args) {
   return eirPut.apply(this, args);
 };
 """
+
+# How late the page's timers may run before a machine counts as too busy for
+# back-to-back tones to join: the sound runs 60 ms behind the game's clock,
+# and the page must hand each tone over within that.
+TOO_LATE_MS = 40
 
 PAGE = FONT = GOLDEN = None
 
@@ -139,15 +148,42 @@ class GamePage(unittest.TestCase):
         self.assertAlmostEqual(heard["tones"][0][0], hz, delta=1, msg=heard)
         self.assertAlmostEqual(heard["ms"], ticks * TICK_MS, delta=1, msg=heard)
 
-    def assert_rules_sound(self, heard):
-        # 50 Hz for 2 ticks, then 40 Hz for a tick for each of the 16
-        # lines: one sound, without a gap.
-        self.assertAlmostEqual(heard["ms"], 18 * TICK_MS, delta=1, msg=heard)
-        first, last = heard["tones"][0], heard["tones"][-1]
-        self.assertAlmostEqual(first[0], 50, delta=1, msg=heard)
-        self.assertAlmostEqual(last[0], 40, delta=1, msg=heard)
+    def late_ms(self):
+        """How late the page's latest timer ran since the last asking."""
+        return self.browser.evaluate("(() => { const l = eirCounts.late; eirCounts.late = 0;"
+                                     " return l; })()")
+
+    def wait_for_sound_ms(self, after, ms, seconds=60):
+        """The sounds after the first `after`, once they add up to `ms` (or
+        the time is up) and the page's sound rests."""
+        deadline = time.monotonic() + seconds
+        heard = []
+        while time.monotonic() < deadline:
+            if self.browser.evaluate("EirSound.graph().context.state === 'suspended'"):
+                heard = self.sounds()[after:]
+                if sum(h["ms"] for h in heard) >= ms - 2:
+                    break
+            time.sleep(0.1)
+        return heard
+
+    def assert_rules_sound(self, run, late_ms):
+        """50 Hz for 2 ticks, then 40 Hz for a tick for each of the 16 lines:
+        one sound, without a gap, unless the page's own timers ran too late
+        for any sound to join (a machine too busy); every tone is whole
+        even then."""
+        self.assertTrue(run, "no sound of the rules")
+        self.assertAlmostEqual(sum(h["ms"] for h in run), 18 * TICK_MS, delta=1, msg=run)
+        if len(run) > 1:
+            self.assertGreater(late_ms, TOO_LATE_MS,
+                               "the rules' sound broke with the page's timers in time: %s" % run)
+            print("the machine was too busy for the rules to join: the page's timers ran up"
+                  " to %.0f ms late" % late_ms, file=sys.stderr)
+            return
+        first, last = run[0]["tones"][0], run[0]["tones"][-1]
+        self.assertAlmostEqual(first[0], 50, delta=1, msg=run)
+        self.assertAlmostEqual(last[0], 40, delta=1, msg=run)
         # Where the tone changes shows to within a half period of 40 Hz.
-        self.assertAlmostEqual(first[1], 2 * TICK_MS, delta=12.5, msg=heard)
+        self.assertAlmostEqual(first[1], 2 * TICK_MS, delta=12.5, msg=run)
 
     # --- wake-ups ----------------------------------------------------------
     def wake_ups_over(self, seconds):
@@ -180,21 +216,22 @@ class GamePage(unittest.TestCase):
         self.assert_screen("title_screen")
         self.browser.key("Down")
         self.wait_for_sounds(1)
+        self.assert_tone(self.sounds()[0], 40, 1)
+        self.late_ms()
         self.browser.key("Enter")
         # Typed while the rules unroll: the menu reads it once they are left,
         # and shows them again.
         self.browser.key("Enter")
-        heard = self.wait_for_sounds(2)
-        self.assertEqual(len(heard), 2, heard)
-        self.assert_tone(heard[0], 40, 1)
-        self.assert_rules_sound(heard[1])
+        self.assert_rules_sound(self.wait_for_sound_ms(1, 18 * TICK_MS), self.late_ms())
         self.assert_screen("info_screen", rows=range(1, 25))
         self.assert_idle()
 
+        before = len(self.sounds())
+        self.late_ms()
         self.browser.key("a")
-        heard = self.wait_for_sounds(3)
-        self.assertEqual(len(heard), 3, "the Enter typed during the rules was lost: %s" % heard)
-        self.assert_rules_sound(heard[2])
+        again = self.wait_for_sound_ms(before, 18 * TICK_MS)
+        self.assertTrue(again, "the Enter typed during the rules was lost")
+        self.assert_rules_sound(again, self.late_ms())
         self.assert_screen("info_screen", rows=range(1, 25))
 
     def test_a_game_runs_to_its_result(self):
@@ -239,8 +276,10 @@ class GamePage(unittest.TestCase):
     def test_the_exit_item_says_farewell_and_the_page_offers_a_new_game(self):
         self.assert_screen("title_screen")
         for key, sounds_by_then in (("Down", 1), ("Down", 2), ("Enter", 5)):
+            self.late_ms()
             self.browser.key(key)
             self.wait_for_sounds(sounds_by_then)
+        late_ms = self.late_ms()
         self.assertTrue(self.browser.wait_until("!document.getElementById('ended').hidden", 60),
                         "the page did not say that the game ended")
         heard = self.wait_for_sounds(5)
@@ -253,7 +292,9 @@ class GamePage(unittest.TestCase):
         rate = self.browser.evaluate("EirSound.graph().context.sampleRate")
         for before, after in zip(farewell, farewell[1:]):
             gap_ms = (after["frame"] - before["frame"]) * 1000 / rate - before["ms"]
-            self.assertAlmostEqual(gap_ms, TICK_MS, delta=1)
+            # A beep handed over too late comes late (a machine too busy).
+            if late_ms <= TOO_LATE_MS or gap_ms < TICK_MS:
+                self.assertAlmostEqual(gap_ms, TICK_MS, delta=1)
         self.browser.key("Enter")
         self.browser.wait_for_event("Page.loadEventFired")
         self.assert_screen("title_screen")
@@ -290,6 +331,31 @@ class GamePage(unittest.TestCase):
         self.assert_screen("info_screen", rows=range(1, 25))
         self.assertGreater(len(self.wait_for_sounds(3)), 2)
 
+    def test_keys_the_game_reads_never_reach_the_browser_and_its_own_shortcuts_do(self):
+        self.assert_screen("title_screen")
+        # Heard after the page's own handler.
+        self.browser.evaluate("""window.eirPrevented = {};
+            window.addEventListener('keydown', (e) => {
+              eirPrevented[(e.ctrlKey ? 'Ctrl+' : '') + (e.altKey ? 'Alt+' : '') + e.code] =
+                  e.defaultPrevented;
+            })""")
+        presses = [("Up", ()), ("Down", ()), ("Left", ()), ("Right", ()), ("Esc", ()), ("q", ("Alt",)),
+                   ("Left", ("Alt",)), ("Up", ("Ctrl",)), ("r", ("Ctrl",)), ("w", ("Ctrl",))]
+        for name, modifiers in presses:
+            self.browser.key(name, modifiers)
+        self.browser.call("Input.dispatchKeyEvent", {"type": "rawKeyDown", "code": "F1", "key": "F1",
+                                                     "windowsVirtualKeyCode": 112}, session=True)
+        self.browser.call("Input.dispatchKeyEvent", {"type": "rawKeyDown", "code": "F11",
+                                                     "key": "F11", "windowsVirtualKeyCode": 122},
+                          session=True)
+        prevented = self.browser.evaluate("eirPrevented")
+        self.assertEqual(prevented, {
+            "ArrowUp": True, "ArrowDown": True, "ArrowLeft": True, "ArrowRight": True,
+            "Escape": True, "Alt+KeyQ": True, "Alt+ArrowLeft": True, "Ctrl+ArrowUp": True,
+            "F1": True, "Ctrl+KeyR": False, "Ctrl+KeyW": False, "F11": False})
+        self.assertTrue(self.browser.evaluate(
+            "document.activeElement === document.getElementById('screen')"))
+
     def test_the_canvas_fills_the_largest_four_by_three_frame_of_the_window(self):
         self.assert_screen("title_screen")
         box = self.browser.evaluate("""(() => {
@@ -314,4 +380,4 @@ if __name__ == "__main__":
                      "(cmake --preset web && cmake --build --preset web)" % (PAGE, name))
     GOLDEN = load_goldens(tool)
     FONT = canvas.Font(font)
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)

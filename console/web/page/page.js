@@ -23,8 +23,25 @@ var EirSound = (function () {
             this.offset = 0;
           } else if (data.dropLast) {
             this.dropLast(data.dropLast);
+          } else if (data.skipSilence) {
+            this.skipSilence(data.skipSilence);
           }
         };
+      }
+      // Passes over up to this many samples at the head, while they are
+      // silent: the silence before the first tone that the context's start
+      // has taken already.
+      skipSilence(samples) {
+        while (samples > 0 && this.chunks.length > 0) {
+          const chunk = this.chunks[0];
+          if (chunk[this.offset] !== 0) return;
+          this.offset++;
+          samples--;
+          if (this.offset >= chunk.length) {
+            this.chunks.shift();
+            this.offset = 0;
+          }
+        }
       }
       dropLast(samples) {
         while (samples > 0 && this.chunks.length > 0) {
@@ -76,6 +93,8 @@ var EirSound = (function () {
   let waiting = [];  // samples handed over before the worklet was ready
   let queueEnd = 0;  // on the context's clock: when what it holds has played
   let suspendTimer = 0;
+  let resuming = false;
+  let startedAt = null;  // on the page's clock: when the samples of a start were handed over
 
   try {
     context = new AudioContext({ latencyHint: 'interactive' });
@@ -116,16 +135,30 @@ var EirSound = (function () {
   // after.
   function run() {
     if (!document.hidden && context.state !== 'running') {
-      context.resume().catch(() => {});
+      // The samples stand for the moment they were handed over: the time
+      // the context takes to start comes off the silence before the first
+      // tone, so that the delay behind the game's clock stays what it is.
+      resuming = true;
+      context.resume().then(() => {
+        resuming = false;
+        if (startedAt === null) return;
+        const late = Math.round((performance.now() - startedAt) / 1000 * context.sampleRate);
+        startedAt = null;
+        post({ skipSilence: late });
+        queueEnd = Math.max(context.currentTime, queueEnd - late / context.sampleRate);
+      }).catch(() => { resuming = false; });
     }
+    // Suspended once 50 ms of the context's own time have passed after
+    // the last sample, so that its fade has been played, however slowly
+    // a busy machine lets the context's time run.
     clearTimeout(suspendTimer);
     suspendTimer = setTimeout(function check() {
-      if (left() > 0) {
-        suspendTimer = setTimeout(check, left() * 1000 + 50);
+      if (resuming || (context.state === 'running' && left() > -0.05)) {
+        suspendTimer = setTimeout(check, (left() + 0.05) * 1000 + 10);
       } else {
         context.suspend();
       }
-    }, Math.max(0, left()) * 1000 + 50);
+    }, (Math.max(0, left()) + 0.05) * 1000 + 10);
   }
 
   function flush() {
@@ -148,6 +181,7 @@ var EirSound = (function () {
     problem: () => problem,
     queue(samples) {
       if (!context) return;
+      if (left() <= 0 && context.state !== 'running') startedAt = performance.now();
       queueEnd = Math.max(queueEnd, context.currentTime) + samples.length / context.sampleRate;
       post(samples);
       run();
