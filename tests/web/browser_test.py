@@ -327,9 +327,18 @@ class GamePage(unittest.TestCase):
             self.browser.call("Target.closeTarget", {"targetId": other})
             self.browser.call("Target.activateTarget", {"targetId": self.browser.target})
         self.assertTrue(self.browser.wait_until("!document.hidden", 10))
-        # The rules unroll on from the line they had reached, with their tones.
+        # The rules unroll on from the line they had reached, with the tones
+        # of the lines still to come, whole; what sounded when the page hid
+        # was dropped.
         self.assert_screen("info_screen", rows=range(1, 25))
-        self.assertGreater(len(self.wait_for_sounds(3)), 2)
+        heard = self.wait_for_sound_ms(1, TICK_MS)
+        self.assertTrue(heard, "no sound once the page was shown again")
+        rest = heard[-1]
+        self.assertAlmostEqual(rest["tones"][-1][0], 40, delta=1, msg=heard)
+        lines = round(rest["ms"] / TICK_MS)
+        self.assertTrue(1 <= lines <= 16, heard)
+        if len(rest["tones"]) == 1 and self.late_ms() <= TOO_LATE_MS:
+            self.assertAlmostEqual(rest["ms"], lines * TICK_MS, delta=1, msg=heard)
 
     def test_keys_the_game_reads_never_reach_the_browser_and_its_own_shortcuts_do(self):
         self.assert_screen("title_screen")
