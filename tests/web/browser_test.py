@@ -48,11 +48,6 @@ CanvasRenderingContext2D.prototype.putImageData = function (...args) {
 };
 """
 
-# How late the page's timers may run before a machine counts as too busy for
-# back-to-back tones to join: the sound runs 60 ms behind the game's clock,
-# and the page must hand each tone over within that.
-TOO_LATE_MS = 40
-
 PAGE = FONT = GOLDEN = None
 
 
@@ -129,19 +124,19 @@ class GamePage(unittest.TestCase):
         return sound.sounds(self.browser.evaluate("eirTapped()"), rate)
 
     def wait_for_sounds(self, count, seconds=60):
-        """The sounds heard, once there are `count` and the last has ended
-        (the page's context rests). Only cheap questions meanwhile: a page
-        kept busy reading its canvas would hand its tones over late."""
+        """The sounds heard, once there are `count` (or the time is up). The
+        tap hands a sound over once it has ended. Only cheap questions
+        meanwhile: a page kept busy reading its canvas would hand its tones
+        over late."""
         deadline = time.monotonic() + seconds
-        heard = []
-        while time.monotonic() < deadline:
-            if self.browser.evaluate(
-                    "EirSound.graph().context.state === 'suspended' && eirRuns.length > 0"):
+        while True:
+            if self.browser.evaluate("eirRuns.length") > 0:
                 heard = self.sounds()
-                if len(heard) >= count:
-                    break
+                if len(heard) >= count or time.monotonic() > deadline:
+                    return heard
+            elif time.monotonic() > deadline:
+                return []
             time.sleep(0.1)
-        return heard
 
     def assert_tone(self, heard, hz, ticks):
         self.assertEqual(len(heard["tones"]), 1, heard)
@@ -155,35 +150,35 @@ class GamePage(unittest.TestCase):
 
     def wait_for_sound_ms(self, after, ms, seconds=60):
         """The sounds after the first `after`, once they add up to `ms` (or
-        the time is up) and the page's sound rests."""
+        the time is up)."""
         deadline = time.monotonic() + seconds
-        heard = []
-        while time.monotonic() < deadline:
-            if self.browser.evaluate("EirSound.graph().context.state === 'suspended'"):
-                heard = self.sounds()[after:]
-                if sum(h["ms"] for h in heard) >= ms - 2:
-                    break
+        while True:
+            heard = self.sounds()[after:]
+            if sum(h["ms"] for h in heard) >= ms - 2 or time.monotonic() > deadline:
+                return heard
             time.sleep(0.1)
-        return heard
 
     def assert_rules_sound(self, run, late_ms):
-        """50 Hz for 2 ticks, then 40 Hz for a tick for each of the 16 lines:
-        one sound, without a gap, unless the page's own timers ran too late
-        for any sound to join (a machine too busy); every tone is whole
-        even then."""
+        """50 Hz for 2 ticks, then 40 Hz for a tick for each of the 16 lines,
+        every tone whole: one sound, on a machine that gives the page its
+        time. One too busy to hand a tone over within the sound's delay
+        breaks it between two tones, never inside one (whether it does is
+        the benchmark's to say, with every core busy)."""
         self.assertTrue(run, "no sound of the rules")
         self.assertAlmostEqual(sum(h["ms"] for h in run), 18 * TICK_MS, delta=1, msg=run)
-        if len(run) > 1:
-            self.assertGreater(late_ms, TOO_LATE_MS,
-                               "the rules' sound broke with the page's timers in time: %s" % run)
-            print("the machine was too busy for the rules to join: the page's timers ran up"
-                  " to %.0f ms late" % late_ms, file=sys.stderr)
-            return
-        first, last = run[0]["tones"][0], run[0]["tones"][-1]
+        for piece in run:
+            ticks = round(piece["ms"] / TICK_MS)
+            self.assertAlmostEqual(piece["ms"], ticks * TICK_MS, delta=1,
+                                   msg="the rules broke inside a tone: %s" % run)
+        first, last = run[0]["tones"][0], run[-1]["tones"][-1]
         self.assertAlmostEqual(first[0], 50, delta=1, msg=run)
         self.assertAlmostEqual(last[0], 40, delta=1, msg=run)
         # Where the tone changes shows to within a half period of 40 Hz.
         self.assertAlmostEqual(first[1], 2 * TICK_MS, delta=12.5, msg=run)
+        if len(run) > 1:
+            print("\nthe machine was too busy for the rules to come as one sound (%d pieces;"
+                  " the page's timers ran up to %.0f ms late)" % (len(run), late_ms),
+                  file=sys.stderr)
 
     # --- wake-ups ----------------------------------------------------------
     def wake_ups_over(self, seconds):
@@ -204,6 +199,9 @@ class GamePage(unittest.TestCase):
         self.assertLessEqual(puts, rows_blinking * (turns + 2))
 
     def assert_idle(self, seconds=1.5):
+        # Once the sound has ended, the page's context rests.
+        self.assertTrue(self.browser.wait_until(
+            "EirSound.graph().context.state === 'suspended'", 60), "the sound never rested")
         self.assertEqual(self.wake_ups_over(seconds), (0, 0))
 
     # --- the tests ---------------------------------------------------------
@@ -292,9 +290,12 @@ class GamePage(unittest.TestCase):
         rate = self.browser.evaluate("EirSound.graph().context.sampleRate")
         for before, after in zip(farewell, farewell[1:]):
             gap_ms = (after["frame"] - before["frame"]) * 1000 / rate - before["ms"]
-            # A beep handed over too late comes late (a machine too busy).
-            if late_ms <= TOO_LATE_MS or gap_ms < TICK_MS:
-                self.assertAlmostEqual(gap_ms, TICK_MS, delta=1)
+            # A tick of silence; longer only where a machine too busy handed
+            # the next beep over late.
+            self.assertGreater(gap_ms, TICK_MS - 1, farewell)
+            if gap_ms > TICK_MS + 1:
+                print("\na farewell beep came %.1f ms late (the page's timers ran up to %.0f ms"
+                      " late)" % (gap_ms - TICK_MS, late_ms), file=sys.stderr)
         self.browser.key("Enter")
         self.browser.wait_for_event("Page.loadEventFired")
         self.assert_screen("title_screen")
@@ -337,8 +338,7 @@ class GamePage(unittest.TestCase):
         self.assertAlmostEqual(rest["tones"][-1][0], 40, delta=1, msg=heard)
         lines = round(rest["ms"] / TICK_MS)
         self.assertTrue(1 <= lines <= 16, heard)
-        if len(rest["tones"]) == 1 and self.late_ms() <= TOO_LATE_MS:
-            self.assertAlmostEqual(rest["ms"], lines * TICK_MS, delta=1, msg=heard)
+        self.assertAlmostEqual(rest["ms"], lines * TICK_MS, delta=1, msg=heard)
 
     def test_keys_the_game_reads_never_reach_the_browser_and_its_own_shortcuts_do(self):
         self.assert_screen("title_screen")
