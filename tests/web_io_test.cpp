@@ -11,6 +11,7 @@
 
 #include "console/keys.h"
 #include "console/palette.h"
+#include "support/set_clock.h"
 #include "window_golden.h"
 
 namespace eir {
@@ -18,12 +19,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-class TestClock final : public Clock {
- public:
-  Nanoseconds Now() override { return now; }
-  double SecondsSinceMidnight() override { return 0; }
-  Nanoseconds now{0};
-};
+using TestClock = testing::SetClock;
 
 // A page that keeps the canvas's pixels, and whose sleeps pass the test's
 // clock on to the earlier of their two times, or to the next event the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "support/set_clock.h"
 #include "support/sound_analysis.h"
 
 namespace eir {
@@ -17,12 +18,7 @@ using testing::FindSounds;
 
 constexpr int kRate = 48000;
 
-class TestClock final : public Clock {
- public:
-  Nanoseconds Now() override { return now; }
-  double SecondsSinceMidnight() override { return 0; }
-  Nanoseconds now{0};
-};
+using TestClock = testing::SetClock;
 
 class TestSound final : public PageSound {
  public:
