@@ -19,12 +19,13 @@ namespace {
 
 using eir::bench::CpuMeter;
 using eir::bench::kDown;
+using eir::bench::KeysToCell;
 using eir::bench::kLeft;
+using eir::bench::kResultBorder;
 using eir::bench::kRight;
 using eir::bench::kUp;
 using eir::bench::Percentile;
 using eir::bench::PtyGame;
-using eir::bench::Repeat;
 using eir::bench::SteadyClock;
 
 double Milliseconds(SteadyClock::duration d) {
@@ -120,27 +121,42 @@ int main(int argc, char** argv) {
   const std::string unchanged = game.Drain(1.0);
   std::printf("bytes written in 1 s of polls that change nothing: %zu\n", unchanged.size());
 
+  // The cursor blinks, and a move in its hidden phase shows only at the
+  // blink's next turn, as on the text screen: each move is timed early in
+  // a phase in which the cursor shows (its cell drawn as a block), from the
+  // key to the bytes of its cells.
   std::vector<double> latencies;
   std::size_t move_bytes = 0;
-  for (int i = 0; i < 200; ++i) {
-    const auto sent = SteadyClock::now();
-    game.Type(i % 2 == 0 ? kRight : kLeft);
-    SteadyClock::time_point arrived{};
-    const std::string update = game.ReadBurst(5, &arrived, 1000);
-    latencies.push_back(Milliseconds(arrived - sent));
-    move_bytes += update.size();
+  constexpr std::size_t kMoves = 200;
+  while (latencies.size() < kMoves) {
+    if (game.ReadBurst(5, nullptr, 1000).find("█") == std::string::npos) {
+      continue;  // the turn that hides it
+    }
+    const auto phase_start = SteadyClock::now();
+    while (SteadyClock::now() - phase_start < std::chrono::milliseconds(60) &&
+           latencies.size() < kMoves) {
+      const auto sent = SteadyClock::now();
+      game.Type(latencies.size() % 2 == 0 ? kRight : kLeft);
+      SteadyClock::time_point arrived{};
+      const std::string update = game.ReadBurst(5, &arrived, 1000);
+      latencies.push_back(Milliseconds(arrived - sent));
+      move_bytes += update.size();
+    }
   }
   std::printf("key to screen update: median %.2f ms, 99th percentile %.2f ms (200 cursor moves)\n",
               Percentile(latencies, 50), Percentile(latencies, 99));
   std::printf("bytes for one cursor move: %.1f\n", static_cast<double>(move_bytes) / 200.0);
 
   // Plays each cell in turn, from the top-left corner, until the result
-  // box (its blocks) appears; moves onto taken cells are ignored by the game.
+  // box (its border) appears; moves onto taken cells are ignored by the game.
   bool result = false;
   for (int cell = 0; cell < 64 && !result; ++cell) {
-    game.Type(Repeat(kUp, 8) + Repeat(kLeft, 8) + Repeat(kDown, cell / 8) +
-              Repeat(kRight, cell % 8) + "\r");
-    result = game.ReadBurst(40, nullptr, 200).find("█") != std::string::npos;
+    for (const std::string& keys : KeysToCell(cell)) {
+      game.Type(keys);
+      game.ReadBurst(40, nullptr, 200);
+    }
+    game.Type("\r");
+    result = game.ReadBurst(40, nullptr, 200).find(kResultBorder) != std::string::npos;
   }
   if (result) {
     PrintIdle("after a result, waiting for a key", game, peer, idle_seconds);

@@ -19,6 +19,11 @@ std::string Repeat(const std::string& keys, int times) {
   return typed;
 }
 
+std::vector<std::string> KeysToCell(int cell) {
+  // Eight rows up and seven columns left reach the corner from anywhere.
+  return {Repeat(kUp, 8) + Repeat(kLeft, 7), Repeat(kDown, cell / 8) + Repeat(kRight, cell % 8)};
+}
+
 PtyGame::PtyGame(const char* binary, const std::vector<std::string>& environment) {
   winsize size{};
   size.ws_col = 80;

@@ -22,6 +22,16 @@ inline const std::string kLeft = "\x1b[D";
 // `keys` typed `times` times.
 std::string Repeat(const std::string& keys, int times);
 
+// The keys that take the game's cursor from anywhere on the board to cell
+// `cell` (0..63, row by row from the top-left corner), in groups that the
+// type-ahead queue holds whole: it drops what does not fit, as the
+// text-mode keyboard did.
+std::vector<std::string> KeysToCell(int cell);
+
+// The run of blocks that only the result box's border has: the cursor is
+// a block too, but a cell wide.
+inline const std::string kResultBorder = "████████";
+
 class PtyGame {
  public:
   // Starts `binary` with the settings `environment` ("NAME=value") added to

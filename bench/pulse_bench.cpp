@@ -28,12 +28,11 @@ namespace {
 using eir::bench::BusyCores;
 using eir::bench::CpuMeter;
 using eir::bench::kDown;
-using eir::bench::kLeft;
-using eir::bench::kRight;
+using eir::bench::KeysToCell;
+using eir::bench::kResultBorder;
 using eir::bench::kUp;
 using eir::bench::Percentile;
 using eir::bench::PtyGame;
-using eir::bench::Repeat;
 using eir::bench::SteadyClock;
 using eir::testing::MonitorRecorder;
 using eir::testing::PulseServer;
@@ -166,9 +165,12 @@ int main(int argc, char** argv) {
   bool result = false;
   SteadyClock::time_point result_key{};
   for (int cell = 0; cell < 64 && !result; ++cell) {
-    result_key = game.Type(Repeat(kUp, 8) + Repeat(kLeft, 8) + Repeat(kDown, cell / 8) +
-                           Repeat(kRight, cell % 8) + "\r");
-    result = game.ReadBurst(40, nullptr, 300).find("█") != std::string::npos;
+    for (const std::string& keys : KeysToCell(cell)) {
+      game.Type(keys);
+      game.ReadBurst(40, nullptr, 300);
+    }
+    result_key = game.Type("\r");
+    result = game.ReadBurst(40, nullptr, 300).find(kResultBorder) != std::string::npos;
   }
   game.Drain(0.4);
   const double idle_result = result ? IdleCpuPercent(game, 3) : -1;

@@ -18,14 +18,13 @@ struct ProgramEnded {
 // Thrown by `Tone` after a Ctrl+Break press.
 struct BreakRequested {};
 
-// Thrown by a front end when the program must end at once: a signal that
-// ends it, or a display (a terminal, a window) that cannot be had or has
-// gone away. Not a std::exception: it is no fault of the program, and it
-// unwinds past the fault report.
+// Thrown by a front end when the program must end at once: a display (a
+// terminal, a window) that cannot be had or has gone away. Not a
+// std::exception: it is no fault of the program, and it unwinds past the
+// fault report.
 struct FrontEndEnded {
   int exit_status = 0;
-  std::string message;    // for standard error, once the display is given back
-  int signal_number = 0;  // the signal that ended the program, which it then ends by
+  std::string message;  // for standard error, once the display is given back
 };
 
 // A fault of the program itself, with where it occurred.

@@ -8,50 +8,113 @@ namespace {
 
 constexpr Attribute kBlueOnBlack = Attribute::Of(1, 0);
 constexpr Attribute kBlinkingYellow = Attribute::Of(30, 1);
+constexpr Attribute kWhiteOnBlue = Attribute::Of(15, 1);
+constexpr BlinkPhases kBothShown{true, true};
 
 TerminalPicture Showing(const Screen& screen, const TerminalLayout& layout,
-                        bool blink_visible = true) {
-  return {true, layout, screen, blink_visible};
+                        BlinkPhases phases = kBothShown) {
+  return {true, layout, screen, phases};
+}
+
+// A fresh paint for each case.
+Paint DiffOf(const TerminalPicture& shown, const Screen& wanted, BlinkPhases phases,
+             const TerminalLayout& layout) {
+  Paint paint;
+  Diff(shown, wanted, phases, layout, paint);
+  return paint;
 }
 
 TEST(Presenter, AnUnknownTerminalGetsEverythingAfterAClear) {
   const TerminalLayout layout = LayoutFor(40, 25);
-  const Paint paint = Diff(TerminalPicture{}, Screen{}, true, layout);
+  const Paint paint = DiffOf(TerminalPicture{}, Screen{}, kBothShown, layout);
   EXPECT_TRUE(paint.clear);
   EXPECT_EQ(paint.cells.size(), 1000U);
-  ASSERT_TRUE(paint.cursor.has_value());
-  EXPECT_FALSE(paint.cursor->visible);  // hidden at start
 }
 
 TEST(Presenter, NothingChangedSendsNothing) {
   const TerminalLayout layout = LayoutFor(80, 25);
   Screen screen;
   screen.at(3, 4) = Cell{206, kBlueOnBlack};
-  EXPECT_TRUE(Diff(Showing(screen, layout), screen, true, layout).Empty());
+  screen.cursor = Cursor{5, 18, true, 0, 31};
+  EXPECT_TRUE(DiffOf(Showing(screen, layout), screen, kBothShown, layout).Empty());
 }
 
-TEST(Presenter, OneChangedCellIsOneCellAndTheCursorPutBack) {
+TEST(Presenter, OneChangedCellIsOneCell) {
   const TerminalLayout layout = LayoutFor(42, 27);  // one spare column and row on each side
   const Screen before;
   Screen after = before;
-  after.at(5, 18) = Cell{'X', Attribute::Of(15, 1)};
-  const Paint paint = Diff(Showing(before, layout), after, true, layout);
+  after.at(5, 18) = Cell{'X', kWhiteOnBlue};
+  const Paint paint = DiffOf(Showing(before, layout), after, kBothShown, layout);
   EXPECT_FALSE(paint.clear);
   ASSERT_EQ(paint.cells.size(), 1U);
-  EXPECT_EQ(paint.cells[0], (PaintCell{5, 18, U'X', Attribute::Of(15, 1)}));
-  EXPECT_TRUE(paint.cursor.has_value());
+  EXPECT_EQ(paint.cells[0], (PaintCell{5, 18, U'X', kWhiteOnBlue}));
 }
 
-TEST(Presenter, AMovedCursorAloneMovesOnlyTheCursor) {
+// The cursor is drawn as cells: a move repaints the cell it leaves and
+// the one it reaches, both columns of each, in the colours of the cell.
+TEST(Presenter, AMovedCursorRepaintsTheCellItLeavesAndTheCellItReaches) {
   const TerminalLayout layout = LayoutFor(80, 25);
-  const Screen before;
+  Screen before;
+  before.at(5, 18) = Cell{' ', kWhiteOnBlue};
+  before.at(5, 20) = Cell{'X', kWhiteOnBlue};
+  before.cursor = Cursor{5, 18, true, 0, 31};
   Screen after = before;
-  after.cursor = Cursor{5, 18, true, 0, 31};
-  const Paint paint = Diff(Showing(before, layout), after, true, layout);
-  EXPECT_TRUE(paint.cells.empty());
-  EXPECT_EQ(paint.cursor, (PaintCursor{true, 4, 34}));
-  after.cursor.column = 41;  // past the edge: shown on the last cell
-  EXPECT_EQ(Diff(Showing(before, layout), after, true, layout).cursor, (PaintCursor{true, 4, 78}));
+  after.cursor.column = 20;
+  const Paint paint = DiffOf(Showing(before, layout), after, kBothShown, layout);
+  EXPECT_EQ(paint.cells, (std::vector<PaintCell>{{4, 34, U' ', kWhiteOnBlue},
+                                                 {4, 35, U' ', kWhiteOnBlue},
+                                                 {4, 38, U'█', kWhiteOnBlue},
+                                                 {4, 39, U'█', kWhiteOnBlue}}));
+  // Past the edge, it shows on the last cell.
+  after.cursor.column = 41;
+  const Paint past = DiffOf(Showing(before, layout), after, kBothShown, layout);
+  ASSERT_EQ(past.cells.size(), 4U);
+  EXPECT_EQ(past.cells[2].x, 78);
+  EXPECT_EQ(past.cells[3].glyph, U'█');
+}
+
+TEST(Presenter, TheCursorBlinksByItsOwnPhaseAndHidesWithItsVisibility) {
+  const TerminalLayout layout = LayoutFor(40, 25);
+  Screen screen;
+  screen.at(2, 3) = Cell{'O', kWhiteOnBlue};
+  screen.cursor = Cursor{2, 3, true, 0, 31};
+  const Paint off = DiffOf(Showing(screen, layout), screen, {true, false}, layout);
+  EXPECT_EQ(off.cells, (std::vector<PaintCell>{{1, 2, U'O', kWhiteOnBlue}}));
+  const Paint on = DiffOf(Showing(screen, layout, {true, false}), screen, kBothShown, layout);
+  EXPECT_EQ(on.cells, (std::vector<PaintCell>{{1, 2, U'█', kWhiteOnBlue}}));
+  // A text blink turn alone leaves the cursor's cell as it is.
+  EXPECT_TRUE(DiffOf(Showing(screen, layout), screen, {false, true}, layout).Empty());
+  Screen hidden = screen;
+  hidden.cursor.visible = false;
+  EXPECT_EQ(DiffOf(Showing(screen, layout), hidden, kBothShown, layout).cells, off.cells);
+}
+
+TEST(Presenter, TheCursorsScanLinesGiveTheNearestShape) {
+  const struct {
+    int first, last;
+    CursorShape shape;
+  } cases[] = {
+      {0, 15, CursorShape::kBlock},      {0, 31, CursorShape::kBlock},
+      {1, 14, CursorShape::kBlock},      {0, 7, CursorShape::kUpperHalf},
+      {0, 5, CursorShape::kUpperHalf},   {8, 15, CursorShape::kLowerHalf},
+      {9, 15, CursorShape::kLowerHalf},  {14, 15, CursorShape::kUnderline},
+      {15, 15, CursorShape::kUnderline}, {6, 7, CursorShape::kUnderline},
+  };
+  for (const auto& c : cases) {
+    const auto lines = CursorLinesOf(Cursor{1, 1, true, c.first, c.last});
+    ASSERT_TRUE(lines) << c.first << ".." << c.last;
+    EXPECT_EQ(CursorShapeOf(*lines), c.shape) << c.first << ".." << c.last;
+  }
+  // An underline keeps the cell's character; the halves cover it.
+  const TerminalLayout layout = LayoutFor(80, 25);
+  Screen screen;
+  screen.at(1, 1) = Cell{206, kBlueOnBlack};
+  screen.cursor = Cursor{1, 1, true, 14, 15};
+  EXPECT_EQ(DiffOf(TerminalPicture{}, screen, kBothShown, layout).cells[0],
+            (PaintCell{0, 0, U'╬', kBlueOnBlack, true}));
+  screen.cursor = Cursor{1, 1, true, 8, 15};
+  EXPECT_EQ(DiffOf(TerminalPicture{}, screen, kBothShown, layout).cells[1],
+            (PaintCell{0, 1, U'▄', kBlueOnBlack}));
 }
 
 TEST(Presenter, ADoubledCellSendsItsRightHalfToo) {
@@ -60,7 +123,7 @@ TEST(Presenter, ADoubledCellSendsItsRightHalfToo) {
   Screen after = before;
   after.at(1, 2) = Cell{206, kBlueOnBlack};  // ╬
   after.at(1, 3) = Cell{187, kBlueOnBlack};  // ╗
-  const Paint paint = Diff(Showing(before, layout), after, true, layout);
+  const Paint paint = DiffOf(Showing(before, layout), after, kBothShown, layout);
   ASSERT_EQ(paint.cells.size(), 4U);
   EXPECT_EQ(paint.cells[0], (PaintCell{0, 2, U'╬', kBlueOnBlack}));
   EXPECT_EQ(paint.cells[1], (PaintCell{0, 3, U'═', kBlueOnBlack}));
@@ -72,18 +135,19 @@ TEST(Presenter, ABlinkTurnRedrawsOnlyTheBlinkingCells) {
   const TerminalLayout layout = LayoutFor(40, 25);
   Screen screen;
   screen.at(13, 13) = Cell{17, kBlinkingYellow};  // ◄
-  screen.at(13, 16) = Cell{'A', Attribute::Of(15, 1)};
-  const Paint hidden = Diff(Showing(screen, layout, true), screen, false, layout);
+  screen.at(13, 16) = Cell{'A', kWhiteOnBlue};
+  const Paint hidden = DiffOf(Showing(screen, layout), screen, {false, true}, layout);
   ASSERT_EQ(hidden.cells.size(), 1U);
   EXPECT_EQ(hidden.cells[0], (PaintCell{12, 12, U' ', kBlinkingYellow}));
-  const Paint shown = Diff(Showing(screen, layout, false), screen, true, layout);
+  const Paint shown = DiffOf(Showing(screen, layout, {false, true}), screen, kBothShown, layout);
   ASSERT_EQ(shown.cells.size(), 1U);
   EXPECT_EQ(shown.cells[0].glyph, U'◄');
 }
 
 TEST(Presenter, AResizeRedrawsTheWholePictureInItsNewPlace) {
   const Screen screen;
-  const Paint paint = Diff(Showing(screen, LayoutFor(40, 25)), screen, true, LayoutFor(90, 30));
+  const Paint paint =
+      DiffOf(Showing(screen, LayoutFor(40, 25)), screen, kBothShown, LayoutFor(90, 30));
   EXPECT_TRUE(paint.clear);
   ASSERT_EQ(paint.cells.size(), 2000U);  // two terminal columns a cell
   EXPECT_EQ(paint.cells[0].y, 2);
@@ -91,19 +155,26 @@ TEST(Presenter, AResizeRedrawsTheWholePictureInItsNewPlace) {
 }
 
 TEST(Presenter, ATwentyFourRowTerminalNeverShowsRow25) {
-  const Paint paint = Diff(TerminalPicture{}, Screen{}, true, LayoutFor(40, 24));
+  Screen screen;
+  screen.cursor = Cursor{25, 1, true, 0, 31};
+  const Paint paint = DiffOf(TerminalPicture{}, screen, kBothShown, LayoutFor(40, 24));
   EXPECT_EQ(paint.cells.size(), 960U);
   EXPECT_EQ(paint.cells.back().y, 23);
 }
 
 TEST(Presenter, ATooSmallTerminalShowsTheNoticeOnce) {
   const TerminalLayout small = LayoutFor(30, 20);
-  const Paint first = Diff(TerminalPicture{}, Screen{}, true, small);
+  const Paint first = DiffOf(TerminalPicture{}, Screen{}, kBothShown, small);
   EXPECT_TRUE(first.notice);
   EXPECT_TRUE(first.cells.empty());
   Screen changed;
   changed.at(1, 1).code = 'x';
-  EXPECT_TRUE(Diff(Showing(Screen{}, small), changed, true, small).Empty());
+  changed.cursor.visible = true;
+  EXPECT_TRUE(DiffOf(Showing(Screen{}, small), changed, {false, false}, small).Empty());
+  // Back in a terminal that fits: all of it, after a clear.
+  const Paint back = DiffOf(Showing(Screen{}, small), changed, kBothShown, LayoutFor(40, 24));
+  EXPECT_TRUE(back.clear);
+  EXPECT_EQ(back.cells.size(), 960U);
 }
 
 // A paint reused for the next one holds nothing of the last.
@@ -112,28 +183,27 @@ TEST(Presenter, APaintReusedGivesWhatAFreshOneGives) {
   Screen before;
   before.at(13, 13) = Cell{17, kBlinkingYellow};
   Screen after = before;
-  after.at(20, 1) = Cell{'X', Attribute::Of(15, 1)};
+  after.at(20, 1) = Cell{'X', kWhiteOnBlue};
   after.cursor.visible = true;
   Paint reused;
-  Diff(TerminalPicture{}, before, true, layout, reused);  // a whole screen
+  Diff(TerminalPicture{}, before, kBothShown, layout, reused);  // a whole screen
   EXPECT_TRUE(reused.clear);
   const struct {
     TerminalPicture shown;
     const Screen& wanted;
-    bool blink_visible;
+    BlinkPhases phases;
   } cases[] = {
-      {Showing(before, layout), after, true},
-      {Showing(before, layout), before, false},
-      {Showing(after, layout), after, true},
-      {Showing(before, LayoutFor(30, 20)), after, true},
+      {Showing(before, layout), after, kBothShown},
+      {Showing(before, layout), before, {false, true}},
+      {Showing(after, layout), after, {true, false}},
+      {Showing(before, LayoutFor(30, 20)), after, kBothShown},
   };
   for (const auto& c : cases) {
-    Diff(c.shown, c.wanted, c.blink_visible, layout, reused);
-    const Paint fresh = Diff(c.shown, c.wanted, c.blink_visible, layout);
+    Diff(c.shown, c.wanted, c.phases, layout, reused);
+    const Paint fresh = DiffOf(c.shown, c.wanted, c.phases, layout);
     EXPECT_EQ(reused.clear, fresh.clear);
     EXPECT_EQ(reused.notice, fresh.notice);
     EXPECT_EQ(reused.cells, fresh.cells);
-    EXPECT_EQ(reused.cursor, fresh.cursor);
   }
 }
 

@@ -1,17 +1,21 @@
-#include <curses.h>
+// The terminal front end's pure parts: where the picture goes, which
+// colours a terminal takes, the keys it sends, the notice, the signals.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <set>
+#include <map>
+#include <random>
 #include <string_view>
 
 #include "console/keys.h"
 #include "console/terminal/colours.h"
-#include "console/terminal/key_decoder.h"
+#include "console/terminal/key_parser.h"
 #include "console/terminal/layout.h"
+#include "console/terminal/notice.h"
 #include "console/terminal/signals.h"
+#include "text/utf8.h"
 
 namespace eir {
 namespace {
@@ -69,200 +73,147 @@ TEST(Palette, TextModeColoursInEachTerminalPalette) {
   }
 }
 
-TEST(Palette, TheColourModeFollowsWhatTheTerminalHas) {
-  const struct {
-    TerminalColours terminal;
-    bool no_colour;
-    ColourMode mode;
-  } cases[] = {
-      {{true, 0x1000000, 0x10000, 8}, false, ColourMode::kDirect},
-      {{true, 0x1000000, 64, 8}, false, ColourMode::kEight},
-      {{true, 256, 65536, std::nullopt}, false, ColourMode::k256},
-      {{true, 256, 64, std::nullopt}, false, ColourMode::kEight},
-      {{true, 16, 256, std::nullopt}, false, ColourMode::kSixteen},
-      {{true, 8, 64, std::nullopt}, false, ColourMode::kEight},
-      {{true, 8, 63, std::nullopt}, false, ColourMode::kNone},
-      {{false, 256, 65536, std::nullopt}, false, ColourMode::kNone},
-      // NO_COLOR wins over everything the terminal has.
-      {{true, 0x1000000, 0x10000, 8}, true, ColourMode::kCharactersOnly},
-      {{true, 256, 65536, std::nullopt}, true, ColourMode::kCharactersOnly},
-      {{false, 0, 0, std::nullopt}, true, ColourMode::kCharactersOnly},
+struct ModeCase {
+  const char* emulator;
+  std::map<std::string, std::string, std::less<>> environment;
+  TerminalColours description;
+  ColourMode mode;
+};
+
+// What each emulator puts in the environment, and what its description
+// says, as Debian 12 installs them.
+TEST(Palette, TheColourModeFollowsTheEmulatorAndItsDescription) {
+  const TerminalColours eight{true, 8, false};
+  const TerminalColours sixteen{true, 16, false};
+  const TerminalColours colours256{true, 256, false};
+  const TerminalColours direct{true, 0x1000000, true};
+  const TerminalColours none{false, 0, false};
+  const ModeCase cases[] = {
+      // xterm removes COLORTERM and sets TERM=xterm, but shows direct colour from 331 on.
+      {"xterm as installed",
+       {{"TERM", "xterm"}, {"XTERM_VERSION", "XTerm(379)"}},
+       eight,
+       ColourMode::kDirect},
+      {"an old xterm",
+       {{"TERM", "xterm"}, {"XTERM_VERSION", "XTerm(330)"}},
+       eight,
+       ColourMode::kSixteenBySgr},
+      {"xterm-direct", {{"TERM", "xterm-direct"}}, direct, ColourMode::kDirect},
+      {"kitty",
+       {{"TERM", "xterm-kitty"}, {"KITTY_WINDOW_ID", "1"}, {"COLORTERM", "truecolor"}},
+       colours256,
+       ColourMode::kDirect},
+      {"kitty without COLORTERM",
+       {{"TERM", "xterm-kitty"}, {"KITTY_WINDOW_ID", "1"}},
+       colours256,
+       ColourMode::kDirect},
+      {"VTE",
+       {{"TERM", "xterm-256color"}, {"VTE_VERSION", "7006"}},
+       colours256,
+       ColourMode::kDirect},
+      {"an old VTE",
+       {{"TERM", "xterm-256color"}, {"VTE_VERSION", "3405"}},
+       colours256,
+       ColourMode::k256},
+      {"alacritty",
+       {{"TERM", "alacritty"}, {"ALACRITTY_WINDOW_ID", "4"}},
+       colours256,
+       ColourMode::kDirect},
+      {"alacritty's socket",
+       {{"TERM", "alacritty"}, {"ALACRITTY_SOCKET", "/tmp/a"}},
+       colours256,
+       ColourMode::kDirect},
+      {"konsole",
+       {{"TERM", "xterm-256color"}, {"KONSOLE_VERSION", "220401"}},
+       colours256,
+       ColourMode::kDirect},
+      {"iTerm2",
+       {{"TERM", "xterm-256color"}, {"TERM_PROGRAM", "iTerm.app"}},
+       colours256,
+       ColourMode::kDirect},
+      {"WezTerm",
+       {{"TERM", "xterm-256color"}, {"TERM_PROGRAM", "WezTerm"}},
+       colours256,
+       ColourMode::kDirect},
+      {"VS Code",
+       {{"TERM", "xterm-256color"}, {"TERM_PROGRAM", "vscode"}},
+       colours256,
+       ColourMode::kDirect},
+      {"Apple's Terminal",
+       {{"TERM", "xterm-256color"}, {"TERM_PROGRAM", "Apple_Terminal"}},
+       colours256,
+       ColourMode::k256},
+      {"st", {{"TERM", "st-256color"}}, colours256, ColourMode::k256},
+      {"st with COLORTERM",
+       {{"TERM", "st-256color"}, {"COLORTERM", "truecolor"}},
+       colours256,
+       ColourMode::kDirect},
+      {"mlterm", {{"TERM", "mlterm"}}, eight, ColourMode::kSixteenBySgr},
+      {"mlterm with COLORTERM",
+       {{"TERM", "mlterm"}, {"COLORTERM", "24bit"}},
+       eight,
+       ColourMode::kDirect},
+      {"urxvt",
+       {{"TERM", "rxvt-unicode-256color"}, {"COLORTERM", "rxvt-xpm"}},
+       colours256,
+       ColourMode::k256},
+      {"an 8-colour rxvt", {{"TERM", "rxvt"}}, eight, ColourMode::kSixteenBySgr},
+      {"the Linux console", {{"TERM", "linux"}}, eight, ColourMode::kSixteenBySgr},
+      {"a true 8-colour terminal", {{"TERM", "ansi"}}, eight, ColourMode::kEight},
+      {"16 colours", {{"TERM", "eir-16color"}}, sixteen, ColourMode::kSixteen},
+      // A multiplexer inside an emulator: the emulator's variables are not its own.
+      {"tmux in xterm",
+       {{"TERM", "tmux-256color"}, {"XTERM_VERSION", "XTerm(379)"}},
+       colours256,
+       ColourMode::k256},
+      {"screen in kitty",
+       {{"TERM", "screen"}, {"KITTY_WINDOW_ID", "2"}},
+       eight,
+       ColourMode::kEight},
+      {"tmux with COLORTERM",
+       {{"TERM", "tmux-256color"}, {"COLORTERM", "truecolor"}},
+       colours256,
+       ColourMode::kDirect},
+      {"COLORTERM of another kind",
+       {{"TERM", "xterm-256color"}, {"COLORTERM", "yes"}},
+       colours256,
+       ColourMode::k256},
+      // A description without colours is taken at its word.
+      {"vt100 in xterm",
+       {{"TERM", "vt100"}, {"XTERM_VERSION", "XTerm(379)"}},
+       none,
+       ColourMode::kNone},
+      // NO_COLOR wins over everything; set but empty, it is as if not set.
+      {"NO_COLOR",
+       {{"TERM", "xterm-direct"}, {"NO_COLOR", "1"}},
+       direct,
+       ColourMode::kCharactersOnly},
+      {"NO_COLOR=0",
+       {{"NO_COLOR", "0"}, {"COLORTERM", "truecolor"}},
+       colours256,
+       ColourMode::kCharactersOnly},
+      {"NO_COLOR empty",
+       {{"NO_COLOR", ""}, {"COLORTERM", "truecolor"}},
+       colours256,
+       ColourMode::kDirect},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ChooseColourMode(c.terminal, c.no_colour), c.mode)
-        << c.terminal.colours << " colours, " << c.terminal.pairs << " pairs, no colour "
-        << c.no_colour;
+  for (const ModeCase& c : cases) {
+    EXPECT_EQ(ChooseColourMode(TerminalEnvironment(c.environment), c.description), c.mode)
+        << c.emulator;
   }
 }
 
-TEST(Palette, TheEnvironmentAsksForNoColourOrPromisesDirectColour) {
-  EXPECT_FALSE(AsksForNoColour(nullptr));
-  EXPECT_FALSE(AsksForNoColour(""));  // set but empty: as if not set
-  EXPECT_TRUE(AsksForNoColour("1"));
-  EXPECT_TRUE(AsksForNoColour("0"));  // any value counts
-  EXPECT_FALSE(PromisesDirectColour(nullptr));
-  EXPECT_FALSE(PromisesDirectColour(""));
-  EXPECT_FALSE(PromisesDirectColour("yes"));
-  EXPECT_TRUE(PromisesDirectColour("truecolor"));
-  EXPECT_TRUE(PromisesDirectColour("24bit"));
-}
-
-TEST(Palette, EachTerminalTypeHasItsDirectColourDescription) {
-  const struct {
-    const char* type;
-    const char* direct;
-  } cases[] = {
-      {"xterm-256color", "xterm-direct"}, {"tmux-256color", "tmux-direct"},
-      {"xterm", "xterm-direct"},          {"screen-16color", "screen-direct"},
-      {"xterm-color", "xterm-direct"},    {"xterm-direct", "xterm-direct"},
-      {"vte-direct", "vte-direct"},       {"st-88color", "st-direct"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(DirectColourEntryFor(c.type), c.direct) << c.type;
+// What bytes give, as the key strings the console queues, once the
+// terminal has paused: "B" stands for a break and "Z" for a suspension.
+std::vector<std::string> Parsed(std::string_view bytes, std::vector<KeyString> key_strings = {}) {
+  KeyParser parser(std::move(key_strings));
+  std::vector<DecodedKey> decoded;
+  for (const char byte : bytes) {
+    parser.Add(static_cast<unsigned char>(byte), decoded);
   }
-}
-
-TEST(Palette, DirectColourSendsTheExactColoursWhereTheTerminalTakesThemAsRgb) {
-  // xterm-direct's and xterm-direct2's sequences, and the palette forms.
-  EXPECT_TRUE(SendsRgb("\x1b[38:2::0:0:170m"));
-  EXPECT_TRUE(SendsRgb("\x1b[38;2;0;0;170m"));
-  EXPECT_TRUE(SendsRgb("\x1b[48:2:0:0:170m"));
-  EXPECT_FALSE(SendsRgb("\x1b[30m"));
-  EXPECT_FALSE(SendsRgb("\x1b[38;5;19m"));
-  EXPECT_FALSE(SendsRgb("\x1b[92m"));
-
-  EXPECT_EQ(DirectColourNumber(kTextModeColours[1], 8), 0x0000AA);
-  EXPECT_EQ(DirectColourNumber(kTextModeColours[14], 8), 0xFFFF55);
-  EXPECT_EQ(DirectColourNumber(kTextModeColours[6], 8), 0xAA5500);
-  // Black among xterm-direct's palette numbers, blue among
-  // xterm-direct256's: red one step up.
-  EXPECT_EQ(DirectColourNumber(kTextModeColours[0], 8), 0x010000);
-  EXPECT_EQ(DirectColourNumber(kTextModeColours[0], 0), 0x000000);
-  EXPECT_EQ(DirectColourNumber(kTextModeColours[1], 256), 0x0100AA);
-
-  const std::vector<PairDefinition> pairs = PairsToDefine(ColourMode::kDirect, 8);
-  EXPECT_EQ(pairs.size(), 128U);
-  const CellStyle style = StyleOf(ColourMode::kDirect, Attribute::Of(11, 1));
-  const auto defined = std::find_if(pairs.begin(), pairs.end(),
-                                    [&](const PairDefinition& p) { return p.pair == style.pair; });
-  ASSERT_NE(defined, pairs.end());
-  EXPECT_EQ(defined->foreground, 0x55FFFF);
-  EXPECT_EQ(defined->background, 0x0000AA);
-}
-
-TEST(Palette, WithNoColourOnlyTheCharactersShow) {
-  EXPECT_TRUE(PairsToDefine(ColourMode::kCharactersOnly).empty());
-  for (const Attribute attribute :
-       {Attribute::Of(1, 7), Attribute::Of(15, 2), Attribute::Of(30, 1)}) {
-    EXPECT_EQ(StyleOf(ColourMode::kCharactersOnly, attribute), CellStyle{});
-  }
-}
-
-TEST(Palette, EightColourTerminalsFitInSixtyFourPairsWithBoldForBright) {
-  const std::vector<PairDefinition> pairs = PairsToDefine(ColourMode::kEight);
-  std::set<short> numbers;
-  for (const PairDefinition& pair : pairs) {
-    EXPECT_GT(pair.pair, 0);  // pair 0 is the terminal's own
-    EXPECT_LT(pair.pair, 64);
-    numbers.insert(pair.pair);
-  }
-  EXPECT_EQ(numbers.size(), pairs.size());
-  // Light green on green is green on green, bold; black on black is pair 0.
-  const CellStyle light_green = StyleOf(ColourMode::kEight, Attribute::Of(10, 2));
-  const CellStyle green = StyleOf(ColourMode::kEight, Attribute::Of(2, 2));
-  EXPECT_EQ(light_green.pair, green.pair);
-  EXPECT_TRUE(light_green.bold);
-  EXPECT_FALSE(green.bold);
-  EXPECT_EQ(StyleOf(ColourMode::kEight, Attribute::Of(0, 0)).pair, 0);
-  // Blinking changes no colour.
-  EXPECT_EQ(StyleOf(ColourMode::kEight, Attribute::Of(30, 1)),
-            StyleOf(ColourMode::kEight, Attribute::Of(14, 1)));
-  // Without colours, a dark-on-light cell is drawn reversed.
-  EXPECT_TRUE(StyleOf(ColourMode::kNone, Attribute::Of(1, 7)).reverse);
-  EXPECT_FALSE(StyleOf(ColourMode::kNone, Attribute::Of(15, 1)).reverse);
-}
-
-TEST(Palette, EveryPairOfTheRicherModesHasItsOwnNumber) {
-  for (const ColourMode mode : {ColourMode::kSixteen, ColourMode::k256}) {
-    const std::vector<PairDefinition> pairs = PairsToDefine(mode);
-    EXPECT_EQ(pairs.size(), 128U);
-    const CellStyle style = StyleOf(mode, Attribute::Of(11, 1));
-    const auto defined = std::find_if(
-        pairs.begin(), pairs.end(), [&](const PairDefinition& p) { return p.pair == style.pair; });
-    ASSERT_NE(defined, pairs.end());
-    EXPECT_EQ(defined->foreground,
-              mode == ColourMode::k256 ? Nearest256(kTextModeColours[11]) : AnsiColourOf(11));
-  }
-}
-
-TEST(KeyDecoder, KeysBecomeTheKeyStringsOfTheTextScreen) {
-  using Kind = InputEvent::Kind;
-  const struct {
-    bool function_key;
-    std::uint32_t code;
-    DecodedKey::Action action;
-    Kind kind;
-    std::string key;
-  } cases[] = {
-      {false, 'a', DecodedKey::Action::kInput, Kind::kKey, "a"},
-      {false, 'H', DecodedKey::Action::kInput, Kind::kKey, "H"},
-      {false, '\r', DecodedKey::Action::kInput, Kind::kKey, "\r"},
-      {false, '\n', DecodedKey::Action::kInput, Kind::kKey, "\r"},
-      {true, KEY_ENTER, DecodedKey::Action::kInput, Kind::kKey, "\r"},
-      {false, 27, DecodedKey::Action::kInput, Kind::kKey, "\x1b"},
-      {false, 127, DecodedKey::Action::kInput, Kind::kKey, "\b"},
-      {true, KEY_BACKSPACE, DecodedKey::Action::kInput, Kind::kKey, "\b"},
-      {false, '\t', DecodedKey::Action::kInput, Kind::kKey, "\t"},
-      {true, KEY_UP, DecodedKey::Action::kInput, Kind::kKey, std::string("\0H", 2)},
-      {true, KEY_DOWN, DecodedKey::Action::kInput, Kind::kKey, std::string("\0P", 2)},
-      {true, KEY_LEFT, DecodedKey::Action::kInput, Kind::kKey, std::string("\0K", 2)},
-      {true, KEY_RIGHT, DecodedKey::Action::kInput, Kind::kKey, std::string("\0M", 2)},
-      {true, KEY_HOME, DecodedKey::Action::kInput, Kind::kKey, std::string("\0G", 2)},
-      {true, KEY_END, DecodedKey::Action::kInput, Kind::kKey, std::string("\0O", 2)},
-      {true, KEY_PPAGE, DecodedKey::Action::kInput, Kind::kKey, std::string("\0I", 2)},
-      {true, KEY_NPAGE, DecodedKey::Action::kInput, Kind::kKey, std::string("\0Q", 2)},
-      {true, KEY_IC, DecodedKey::Action::kInput, Kind::kKey, std::string("\0R", 2)},
-      {true, KEY_DC, DecodedKey::Action::kInput, Kind::kKey, std::string("\0S", 2)},
-      {true, static_cast<std::uint32_t>(KEY_F(1)), DecodedKey::Action::kInput, Kind::kKey,
-       std::string("\0;", 2)},
-      {true, static_cast<std::uint32_t>(KEY_F(10)), DecodedKey::Action::kInput, Kind::kKey,
-       std::string("\0D", 2)},
-      {true, static_cast<std::uint32_t>(KEY_F(12)), DecodedKey::Action::kInput, Kind::kKey,
-       std::string("\0\x86", 2)},
-      {false, U'ж', DecodedKey::Action::kInput, Kind::kKey, "\xA6"},
-      {false, U'Ё', DecodedKey::Action::kInput, Kind::kKey, "\xF0"},
-      {false, 3, DecodedKey::Action::kInput, Kind::kBreak, ""},
-      {false, 26, DecodedKey::Action::kSuspend, Kind::kKey, ""},
-      // A resize is the signal's to report, not a key.
-      {true, KEY_RESIZE, DecodedKey::Action::kIgnore, Kind::kKey, ""},
-      {false, 1, DecodedKey::Action::kIgnore, Kind::kKey, ""},
-      {false, U'€', DecodedKey::Action::kIgnore, Kind::kKey, ""},
-      {false, 0xE9, DecodedKey::Action::kIgnore, Kind::kKey, ""},  // é: not in the code page
-      {true, KEY_MOUSE, DecodedKey::Action::kIgnore, Kind::kKey, ""},
-  };
-  for (const auto& c : cases) {
-    const DecodedKey decoded = DecodeKey({c.function_key, c.code});
-    EXPECT_EQ(decoded.action, c.action) << c.code;
-    if (c.action == DecodedKey::Action::kInput) {
-      EXPECT_EQ(decoded.event.kind, c.kind) << c.code;
-      EXPECT_EQ(decoded.event.key, c.key) << c.code;
-    }
-  }
-}
-
-std::vector<TerminalKey> Characters(std::string_view text) {
-  std::vector<TerminalKey> burst;
-  for (const char c : text) {
-    burst.push_back({false, static_cast<unsigned char>(c)});
-  }
-  return burst;
-}
-
-// What each burst decodes to, as the key strings the console queues; "B"
-// stands for a break and "Z" for a suspension.
-std::vector<std::string> Decoded(const std::vector<TerminalKey>& burst) {
+  parser.Timeout(decoded);
   std::vector<std::string> keys;
-  for (const DecodedKey& key : DecodeBurst(burst)) {
+  for (const DecodedKey& key : decoded) {
     if (key.action == DecodedKey::Action::kSuspend) {
       keys.push_back("Z");
     } else if (key.event.kind == InputEvent::Kind::kBreak) {
@@ -274,63 +225,190 @@ std::vector<std::string> Decoded(const std::vector<TerminalKey>& burst) {
   return keys;
 }
 
-TEST(KeyDecoder, AnEscFollowedByMoreInTheSameBurstIsAltOrASequence) {
-  using Keys = std::vector<std::string>;
-  const std::string alt_p = keys::Extended(25);
-  const struct {
-    std::string burst;
-    Keys keys;
-  } cases[] = {
-      {"\x1b", {keys::kEsc}},           // a lone Esc, after the escape delay
-      {"\x1bp", {alt_p}},               // Alt+P: the scan code of P, not Down
-      {"\x1bP", {alt_p}},               // with Shift too
-      {"\x1bq", {keys::Extended(16)}},  // Alt+Q
-      {"\x1bm", {keys::Extended(50)}},  // Alt+M, not Right
+std::string Ext(int scan_code) {
+  return keys::Extended(static_cast<char>(scan_code));
+}
+
+struct ParseCase {
+  std::string bytes;
+  std::vector<std::string> keys;
+};
+
+void ExpectParsed(const std::vector<ParseCase>& cases,
+                  const std::vector<KeyString>& key_strings = {}) {
+  for (const ParseCase& c : cases) {
+    EXPECT_EQ(Parsed(c.bytes, key_strings), c.keys) << testing::PrintToString(c.bytes);
+  }
+}
+
+TEST(KeyParser, KeysBecomeTheKeyStringsOfTheTextScreen) {
+  ExpectParsed({
+      {"a", {"a"}},
+      {"H", {"H"}},  // a capital letter, which the game takes for Up
+      {"\r", {keys::kEnter}},
+      {"\n", {keys::kEnter}},
+      {"\x7f", {keys::kBackspace}},
+      {"\b", {keys::kBackspace}},
+      {"\t", {keys::kTab}},
+      {"\x1b", {keys::kEsc}},  // a lone Esc, after the pause
+      {"\x03", {"B"}},
+      {"\x1a", {"Z"}},
+      {"\x01", {}},
+      {"ж", {"\xA6"}},
+      {"Ё", {"\xF0"}},
+      {"€", {}},  // not in the code page
+      {"é", {}},
+      {"\xd0"
+       "a",
+       {"a"}},  // a character cut short, then a key
+      {"\xb6", {}},
+      {"\xff", {}},
+  });
+}
+
+TEST(KeyParser, CursorAndEditingKeysInTheFormsTerminalsSend) {
+  ExpectParsed({
+      {"\x1b[A", {keys::kUp}},      {"\x1bOA", {keys::kUp}},   {"\x1b[B", {keys::kDown}},
+      {"\x1b[C", {keys::kRight}},   {"\x1bOD", {keys::kLeft}}, {"\x1b[H", {Ext(71)}},
+      {"\x1bOF", {Ext(79)}},        {"\x1b[1~", {Ext(71)}},    {"\x1b[7~", {Ext(71)}},
+      {"\x1b[4~", {Ext(79)}},       {"\x1b[2~", {Ext(82)}},    {"\x1b[3~", {Ext(83)}},
+      {"\x1b[5~", {Ext(73)}},       {"\x1b[6~", {Ext(81)}},    {"\x1bOM", {keys::kEnter}},
+      {"\x1b[Z", {keys::kBackTab}}, {"\x1bOp", {"0"}},         {"\x1bOk", {"+"}},
+      {"\x1bOP", {Ext(59)}},        {"\x1b[11~", {Ext(59)}},   {"\x1b[21~", {Ext(68)}},
+      {"\x1b[23~", {Ext(133)}},     {"\x1b[24~", {Ext(134)}},  {"\x1b[[A", {Ext(59)}},
+      {"\x1b[[E", {Ext(63)}},  // the Linux console's F1 and F5
+  });
+}
+
+// Shift with a cursor key is the plain key, Ctrl and Alt give codes of
+// their own, as on the text-mode keyboard: in xterm's form (a modifier
+// parameter), rxvt's (lower-case finals, Esc first for Alt) and the old
+// xterm one.
+TEST(KeyParser, ModifiersWithTheCursorAndFunctionKeys) {
+  ExpectParsed({
+      {"\x1b[1;2A", {keys::kUp}},     {"\x1b[1;5A", {Ext(141)}},  {"\x1b[1;3A", {Ext(152)}},
+      {"\x1b[1;5D", {Ext(115)}},      {"\x1b[1;5C", {Ext(116)}},  {"\x1b[1;3B", {Ext(160)}},
+      {"\x1b[1;3D", {Ext(155)}},      {"\x1b[1;3C", {Ext(157)}},  {"\x1b[1;9A", {Ext(152)}},
+      {"\x1b[1;6A", {Ext(141)}},      {"\x1b[5;5~", {Ext(132)}},  {"\x1b[3;3~", {Ext(163)}},
+      {"\x1b[a", {keys::kUp}},        {"\x1b[d", {keys::kLeft}},  {"\x1bOa", {Ext(141)}},
+      {"\x1bOc", {Ext(116)}},         {"\x1b\x1b[A", {Ext(152)}}, {"\x1b\x1bOB", {Ext(160)}},
+      {"\x1b[5^", {Ext(132)}},        {"\x1b[2$", {Ext(82)}},     {"\x1bO5A", {Ext(141)}},
+      {"\x1b[1;2P", {Ext(84)}},       {"\x1b[15;5~", {Ext(98)}},  {"\x1b[24;3~", {Ext(140)}},
+      {"\x1b[1;5Pz", {Ext(94), "z"}},
+  });
+}
+
+TEST(KeyParser, AnEscFollowedByMoreAtOnceIsAltOrASequence) {
+  ExpectParsed({
+      {"\x1bp", {Ext(25)}},  // Alt+P: the scan code of P, not Down
+      {"\x1bP", {Ext(25)}},  // with Shift too
+      {"\x1bq", {Ext(16)}},
+      {"\x1bm", {Ext(50)}},  // Alt+M, not Right
       {"\x1b"
        "1",
-       {keys::Extended(120)}},  // Alt+1
+       {Ext(120)}},
       {"\x1b"
        "0",
-       {keys::Extended(static_cast<char>(129))}},  // Alt+0
-      {"\x1b\x1b", {keys::kEsc, keys::kEsc}},      // Esc twice: neither is lost
-      {"\x1b\x1bx", {keys::kEsc, keys::Extended(45)}},
+       {Ext(129)}},
+      {"\x1b\x1b", {keys::kEsc, keys::kEsc}},  // Esc twice: neither is lost
+      {"\x1b\x1bx", {keys::kEsc, Ext(45)}},
       {"\x1b\x03", {keys::kEsc, "B"}},  // a break is never lost
       {"\x1b\x1a", {keys::kEsc, "Z"}},
-      {"\x1b\r", {}},                   // Alt+Enter
-      {"\x1b\x7f", {}},                 // Alt+Backspace
-      {"\x1b-", {}},                    // Alt with a key that has no scan code here
-      {"\x1b[", {}},                    // Alt+[
-      {"\x1bO", {keys::Extended(24)}},  // Alt+O
-      {"\x1b[99xa", {"a"}},             // an unknown sequence, then a key
-      {"\x1b[1;5Pz", {"z"}},
+      {"\x1b\r", {}},    // Alt+Enter
+      {"\x1b\x7f", {}},  // Alt+Backspace
+      {"\x1b-", {}},     // Alt with a key that has no code of its own
+      {"\x1bж", {}},
+      {"\x1b[", {}},         // Alt+[
+      {"\x1bO", {Ext(24)}},  // Alt+O
+      {"\x1b[99xa", {"a"}},  // an unknown sequence, then a key
+      {"\x1b[?1;2ca", {"a"}},
       {"\x1bOXa", {"a"}},
       {"\x1b[1;", {}},  // a sequence cut short
       {"a\x1b", {"a", keys::kEsc}},
-      {"\x1bpP", {alt_p, "P"}},  // then a capital P, which the game takes for Down
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Decoded(Characters(c.burst)), c.keys) << testing::PrintToString(c.burst);
-  }
-  // Alt with a key the library names (Alt+Up as some terminals send it),
-  // and keys that decode to nothing, give nothing.
-  EXPECT_EQ(Decoded({{false, 27}, {true, KEY_UP}}), Keys{});
-  EXPECT_EQ(Decoded({{false, 1}, {true, KEY_SR}, {true, KEY_MOUSE}}), Keys{});
-  EXPECT_EQ(Decoded({{false, 27}, {false, U'ж'}}), Keys{});
-  EXPECT_EQ(Decoded({{true, KEY_UP}, {false, 27}}), (Keys{keys::kUp, keys::kEsc}));
+      {"\x1bpP", {Ext(25), "P"}},  // then a capital P, which the game takes for Down
+      // Within a sequence, an Esc or a break begins anew.
+      {"\x1b[1\x1b[A", {keys::kUp}},
+      {"\x1b[1\x03", {"B"}},
+  });
 }
 
-TEST(KeyDecoder, ABurstIsNeverCutWithinWhatAnEscBegins) {
-  const struct {
-    std::string burst;
-    bool inside;
-  } cases[] = {
-      {"", false},       {"a", false},          {"\x1b", true},       {"a\x1b", true},
-      {"\x1b[", true},   {"\x1b[1;5", true},    {"\x1b[1;5P", false}, {"\x1bO", true},
-      {"\x1bOP", false}, {"\x1bp", false},      {"\x1b\x1b", true},   {"\x1b[Aa", false},
-      {"[1;", false},    {"\x1b[1;5Pa", false},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(EndsInsideEscape(Characters(c.burst)), c.inside) << testing::PrintToString(c.burst);
+TEST(KeyParser, TheDescriptionsKeyStringsComeFirst) {
+  const std::vector<KeyString> described = {
+      {"\x1bOw", "kend"}, {"\x1b[25~", "kf12"}, {"\x1b[[A", "kf1"}};
+  ExpectParsed({{"\x1bOw", {Ext(79)}},
+                {"\x1b[25~", {Ext(134)}},
+                {"\x1b\x1b[25~", {Ext(140)}},  // with Alt
+                {"\x1b[[A", {Ext(59)}},
+                {"\x1b[[", {}},
+                {"\x1b[A", {keys::kUp}}},
+               described);
+}
+
+TEST(KeyParser, AnEscWaitsForThePauseOrForWhatFollows) {
+  KeyParser parser;
+  std::vector<DecodedKey> keys;
+  parser.Add(27, keys);
+  EXPECT_TRUE(parser.Pending());
+  EXPECT_TRUE(keys.empty());
+  parser.Add('[', keys);
+  parser.Add('B', keys);
+  EXPECT_FALSE(parser.Pending());
+  ASSERT_EQ(keys.size(), 1U);
+  EXPECT_EQ(keys[0].event.key, keys::kDown);
+}
+
+// The fuzz target: seeded random bursts of fragments of sequences and of
+// any bytes at all. Whatever came before, every key is a key string the
+// console takes, nothing waits after a pause, and a key typed after the
+// pause comes through whole.
+TEST(KeyParser, RandomBurstsNeverConfuseIt) {
+  const std::vector<std::string> fragments = {
+      "\x1b",   "\x1b[", "\x1bO",    "\x1b[1;", "\x1b[A",   "\x1b[15~", "\x1b[99",  "\x1bOP",
+      "\x1b[M", "\xd0",  "\xd0\xb6", "\xff",    "\x1b\x1b", "\x03",     "\x1a",     "\x1b[[",
+      ";",      "5",     "~",        "$",       "^",        "\x1b[?",   "\xe2\x82", "\xf0\x9f"};
+  const std::vector<KeyString> described = {{"\x1bOA", "kcuu1"}, {"\x1b[[A", "kf1"}};
+  std::mt19937 random(20'240'601);
+  KeyParser parser(described);
+  std::vector<DecodedKey> keys;
+  for (int burst = 0; burst < 20'000; ++burst) {
+    const int parts = 1 + static_cast<int>(random() % 40);
+    for (int part = 0; part < parts; ++part) {
+      if (random() % 3 == 0) {
+        parser.Add(static_cast<unsigned char>(random() % 256), keys);
+      } else {
+        for (const char byte : fragments[random() % fragments.size()]) {
+          parser.Add(static_cast<unsigned char>(byte), keys);
+        }
+      }
+    }
+    parser.Timeout(keys);
+    ASSERT_FALSE(parser.Pending()) << "burst " << burst;
+    for (const DecodedKey& key : keys) {
+      if (key.action == DecodedKey::Action::kInput && key.event.kind == InputEvent::Kind::kKey) {
+        const std::string& k = key.event.key;
+        ASSERT_TRUE((k.size() == 1 && k[0] != 0) || (k.size() == 2 && k[0] == 0))
+            << testing::PrintToString(k) << " in burst " << burst;
+      }
+    }
+    keys.clear();
+    for (const char byte : std::string("\x1b[B")) {
+      parser.Add(static_cast<unsigned char>(byte), keys);
+    }
+    ASSERT_EQ(keys.size(), 1U) << "burst " << burst;
+    ASSERT_EQ(keys[0].event.key, keys::kDown) << "burst " << burst;
+    keys.clear();
+  }
+}
+
+TEST(Notice, SaysItInRussianThenEnglishAndFitsTheWidth) {
+  EXPECT_EQ(NoticeLines(40), (std::vector<std::string>{"Увеличьте окно до 40 × 24",
+                                                       "Enlarge the window to 40 × 24"}));
+  for (const int columns : {39, 30, 20, 12}) {
+    const std::vector<std::string> lines = NoticeLines(columns);
+    EXPECT_GT(lines.size(), columns >= 29 ? 1U : 2U);
+    for (const std::string& line : lines) {
+      EXPECT_LE(DecodeUtf8(line).size(), static_cast<std::size_t>(columns)) << line;
+    }
   }
 }
 

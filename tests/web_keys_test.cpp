@@ -1,7 +1,6 @@
 // The browser's keys give the game what the window's give it: the same
 // keys pressed, as SDL and as a KeyboardEvent report them, give the same
-// input; and where the text-mode keyboard gives Ctrl and Alt with the
-// cursor keys codes of their own, the browser gives those.
+// input, Ctrl and Alt with the cursor keys included.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -68,6 +67,16 @@ TEST_P(BrowserKeys, GiveWhatTheWindowGives) {
   EXPECT_EQ(InBrowser(c.browser), window);
 }
 
+// Ctrl+Up is the text-mode keyboard's own code, not a plain arrow, in both.
+TEST(BrowserKeysCodes, CtrlAndAltWithTheCursorKeysAreNotPlainArrows) {
+  EXPECT_EQ(
+      InBrowser(Key("ArrowUp", "ArrowUp", false, true)),
+      (std::vector<InputEvent>{{InputEvent::Kind::kKey, keys::Extended(static_cast<char>(141))}}));
+  EXPECT_EQ(
+      InBrowser(Key("ArrowLeft", "ArrowLeft", false, false, true)),
+      (std::vector<InputEvent>{{InputEvent::Kind::kKey, keys::Extended(static_cast<char>(155))}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Keys, BrowserKeys,
     ::testing::Values(
@@ -118,40 +127,19 @@ INSTANTIATE_TEST_SUITE_P(
         SameKey{"CtrlBreak", SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_RCTRL, "",
                 Key("Pause", "Cancel", false, true)},
         SameKey{"PauseAlone", SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_NONE, "", Key("Pause", "Pause")},
+        SameKey{"CtrlUp", SDL_SCANCODE_UP, SDLK_UP, KMOD_LCTRL, "",
+                Key("ArrowUp", "ArrowUp", false, true)},
+        SameKey{"CtrlHome", SDL_SCANCODE_HOME, SDLK_HOME, KMOD_RCTRL, "",
+                Key("Home", "Home", false, true)},
+        SameKey{"AltLeft", SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_LALT, "",
+                Key("ArrowLeft", "ArrowLeft", false, false, true)},
+        SameKey{"AltDelete", SDL_SCANCODE_DELETE, SDLK_DELETE, KMOD_LALT, "",
+                Key("Delete", "Delete", false, false, true)},
+        SameKey{"CtrlKeypadUpWithoutNumLock", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_LCTRL, "",
+                Key("Numpad8", "ArrowUp", false, true)},
         SameKey{"NamedKeyTypesNothing", SDL_SCANCODE_APPLICATION, SDLK_APPLICATION, KMOD_NONE, "",
                 Key("ContextMenu", "ContextMenu")}),
     [](const ::testing::TestParamInfo<SameKey>& key) { return std::string(key.param.name); });
-
-std::string Ext(int scan_code) {
-  return keys::Extended(static_cast<char>(scan_code));
-}
-
-struct OwnCode {
-  const char* name;
-  BrowserKey key;
-  int scan_code;
-};
-
-class BrowserEditingKeys : public ::testing::TestWithParam<OwnCode> {};
-
-// Where the window still gives the plain arrow, the text-mode keyboard
-// gives Ctrl and Alt with an editing key codes of their own.
-TEST_P(BrowserEditingKeys, WithCtrlOrAltGiveTheTextModesOwnCodes) {
-  EXPECT_EQ(InBrowser(GetParam().key),
-            (std::vector<InputEvent>{{InputEvent::Kind::kKey, Ext(GetParam().scan_code)}}));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Keys, BrowserEditingKeys,
-    ::testing::Values(OwnCode{"CtrlUp", Key("ArrowUp", "ArrowUp", false, true), 141},
-                      OwnCode{"CtrlRight", Key("ArrowRight", "ArrowRight", false, true), 116},
-                      OwnCode{"CtrlHome", Key("Home", "Home", false, true), 119},
-                      OwnCode{"AltDown", Key("ArrowDown", "ArrowDown", false, false, true), 160},
-                      OwnCode{"AltLeft", Key("ArrowLeft", "ArrowLeft", false, false, true), 155},
-                      OwnCode{"AltDelete", Key("Delete", "Delete", false, false, true), 163},
-                      OwnCode{"CtrlKeypadUp", Key("Numpad8", "ArrowUp", false, true), 141},
-                      OwnCode{"ShiftUpIsUp", Key("ArrowUp", "ArrowUp", true), 72}),
-    [](const ::testing::TestParamInfo<OwnCode>& key) { return std::string(key.param.name); });
 
 // Some systems report AltGr as Ctrl and Alt: it still types its character.
 TEST(BrowserText, AltGrReportedAsCtrlAndAltTypesItsCharacter) {

@@ -79,6 +79,15 @@ INSTANTIATE_TEST_SUITE_P(
                 KMOD_NONE,
                 false,
                 {Typed(keys::kUp)}},
+        // Shift with a grey cursor key is the plain key; Ctrl and Alt give
+        // codes of their own, which the game ignores.
+        KeyCase{
+            "ShiftLeft", SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_LSHIFT, false, {Typed(keys::kLeft)}},
+        KeyCase{"CtrlUp", SDL_SCANCODE_UP, SDLK_UP, KMOD_LCTRL, false, {Typed(Ext(141))}},
+        KeyCase{"CtrlRight", SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_RCTRL, false, {Typed(Ext(116))}},
+        KeyCase{"AltDown", SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_LALT, false, {Typed(Ext(160))}},
+        KeyCase{"AltLeft", SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_LALT, false, {Typed(Ext(155))}},
+        KeyCase{"CtrlHome", SDL_SCANCODE_HOME, SDLK_HOME, KMOD_LCTRL, false, {Typed(Ext(119))}},
         KeyCase{"KeypadDigitWithNumLockIsText", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM, false, {}},
         KeyCase{"F1", SDL_SCANCODE_F1, SDLK_F1, KMOD_NONE, false, {Typed(Ext(59))}},
         KeyCase{"F10", SDL_SCANCODE_F10, SDLK_F10, KMOD_NONE, false, {Typed(Ext(68))}},

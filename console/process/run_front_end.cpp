@@ -1,6 +1,9 @@
 #include "console/process/run_front_end.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
@@ -18,15 +21,33 @@ namespace {
 // name included.
 constexpr std::size_t kTerminalWidth = 80;
 
+// What must be to spare before anything is taken: a terminal library's
+// set-up crashes, rather than fails, where it runs out of memory, and
+// without memory no exception can be made to say why.
+constexpr std::size_t kMemoryToStart = std::size_t{1} << 20;
+
+// Where even that is not to spare, the line goes out as it stands, and the
+// program ends before it has changed anything of the display's.
+void EnsureMemoryToStart(std::string_view program_name) {
+  void* block = std::malloc(kMemoryToStart);
+  std::free(block);
+  if (block != nullptr) {
+    return;
+  }
+  constexpr std::string_view kWhy = ": not enough memory to start\n";
+  for (const std::string_view part : {program_name, kWhy}) {
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, part.data(), part.size());
+  }
+  _exit(kExitCannotStart);
+}
+
 struct Ending {
   int exit_status = 0;
-  int signal_number = 0;
   std::vector<std::string> lines;  // for standard error once it is the user's again
 };
 
 void Take(Ending& ending, const FrontEndEnded& end) {
   ending.exit_status = end.exit_status;
-  ending.signal_number = end.signal_number;
   if (!end.message.empty()) {
     ending.lines.push_back(end.message);
   }
@@ -63,6 +84,7 @@ Ending Play(const FrontEnd& front_end, const std::function<void(Console&)>& main
 }  // namespace
 
 int RunFrontEnd(const FrontEnd& front_end, const std::function<void(Console&)>& main_procedure) {
+  EnsureMemoryToStart(front_end.program_name);
   Ending ending;
   try {
     ending = Play(front_end, main_procedure);
@@ -70,13 +92,10 @@ int RunFrontEnd(const FrontEnd& front_end, const std::function<void(Console&)>& 
     Take(ending, end);
   } catch (const std::exception& error) {
     // Only the start can fail this way: during play, RunProgram reports it.
-    ending = {kExitCannotStart, 0, {std::string("cannot start: ") + error.what()}};
+    ending = {kExitCannotStart, {std::string("cannot start: ") + error.what()}};
   }
   for (const std::string& line : ending.lines) {
     std::fputs((std::string(front_end.program_name) + ": " + line + "\n").c_str(), stderr);
-  }
-  if (ending.signal_number != 0 && front_end.end_by_signal != nullptr) {
-    front_end.end_by_signal(ending.signal_number);
   }
   return ending.exit_status;
 }

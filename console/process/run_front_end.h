@@ -29,9 +29,6 @@ struct FrontEnd {
   // The speaker, made once the display is taken. Giving it up lets what
   // was asked for be heard, for a bounded time.
   std::function<std::unique_ptr<Speaker>(Clock&)> open_speaker;
-  // Ends the process as a signal does by default, for a program that a
-  // signal ended; null where none can.
-  void (*end_by_signal)(int signal_number) = nullptr;
 };
 
 // Runs the program's main procedure on a console shown by `front_end`, on

@@ -1,12 +1,32 @@
 #include "console/terminal/colours.h"
 
-#include <algorithm>
-#include <cstddef>
+#include <array>
+#include <charconv>
+#include <cstdlib>
 
 namespace eir {
 namespace {
 
 constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
+
+// The variables that ChooseColourMode reads.
+constexpr std::string_view kVariables[] = {
+    "TERM",
+    "COLORTERM",
+    "NO_COLOR",
+    "XTERM_VERSION",
+    "VTE_VERSION",
+    "KITTY_WINDOW_ID",
+    "ALACRITTY_WINDOW_ID",
+    "ALACRITTY_SOCKET",
+    "KONSOLE_VERSION",
+    "TERM_PROGRAM",
+};
+
+// xterm's patch number is the first on direct colour.
+constexpr int kFirstDirectXterm = 331;
+// VTE_VERSION is major * 10000 + minor * 100 + micro: 0.36.
+constexpr int kFirstDirectVte = 3600;
 
 int DistanceSquared(Rgb a, Rgb b) {
   const int dr = a.red - b.red;
@@ -15,137 +35,117 @@ int DistanceSquared(Rgb a, Rgb b) {
   return dr * dr + dg * dg + db * db;
 }
 
-int TerminalColourOf(ColourMode mode, int text_mode_colour, int first_rgb_number) {
-  const Rgb colour = kTextModeColours[static_cast<std::size_t>(text_mode_colour)];
-  switch (mode) {
-    case ColourMode::kDirect:
-      return DirectColourNumber(colour, first_rgb_number);
-    case ColourMode::k256:
-      return Nearest256(colour);
-    case ColourMode::kSixteen:
-      return AnsiColourOf(text_mode_colour);
-    case ColourMode::kEight:
-    case ColourMode::kNone:
-    case ColourMode::kCharactersOnly:
-      break;
+// The first number in `text`, if it has one: "XTerm(379)" gives 379.
+std::optional<int> NumberIn(std::string_view text) {
+  const std::size_t first = text.find_first_of("0123456789");
+  if (first == std::string_view::npos) {
+    return std::nullopt;
   }
-  return AnsiColourOf(text_mode_colour & 7);
+  int number = 0;
+  const auto [end, error] = std::from_chars(text.data() + first, text.data() + text.size(), number);
+  static_cast<void>(end);
+  return error == std::errc{} ? std::optional<int>(number) : std::nullopt;
 }
 
-// Eight-colour terminals may have only 64 pairs, pair 0 being the
-// terminal's own colours: the bright foregrounds share the pair of their
-// dark colour and are drawn bold, and black on black (only ever blanks
-// here) falls on pair 0.
-short PairNumber(ColourMode mode, int foreground, int background) {
-  if (mode == ColourMode::kEight) {
-    return static_cast<short>((foreground & 7) + 8 * background);
-  }
-  return static_cast<short>(1 + foreground + 16 * background);
+bool Starts(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
 }
 
-}  // namespace
-
-bool UsesColour(ColourMode mode) {
-  return mode != ColourMode::kNone && mode != ColourMode::kCharactersOnly;
+// The emulator's variables describe the emulator, not a multiplexer that
+// runs in it and may not pass 24-bit colour on.
+bool IsMultiplexer(std::string_view term) {
+  return Starts(term, "screen") || Starts(term, "tmux");
 }
 
-ColourMode ChooseColourMode(const TerminalColours& terminal, bool no_colour) {
-  if (no_colour) {
-    return ColourMode::kCharactersOnly;
-  }
-  if (!terminal.has_colours) {
-    return ColourMode::kNone;
-  }
-  if (terminal.first_rgb_number && terminal.pairs > 128) {
-    return ColourMode::kDirect;
-  }
-  if (terminal.colours >= 256 && terminal.pairs > 128) {
-    return ColourMode::k256;
-  }
-  if (terminal.colours >= 16 && terminal.pairs > 128) {
-    return ColourMode::kSixteen;
-  }
-  if (terminal.colours >= 8 && terminal.pairs >= 64) {
-    return ColourMode::kEight;
-  }
-  return ColourMode::kNone;
-}
-
-bool AsksForNoColour(const char* no_color) {
-  return no_color != nullptr && *no_color != 0;
-}
-
-bool PromisesDirectColour(const char* colorterm) {
-  if (colorterm == nullptr) {
+bool EmulatorShowsDirectColour(const TerminalEnvironment& environment) {
+  if (IsMultiplexer(environment.Get("TERM").value_or(""))) {
     return false;
   }
-  const std::string_view value = colorterm;
+  if (const auto xterm = environment.Get("XTERM_VERSION")) {
+    if (NumberIn(*xterm).value_or(0) >= kFirstDirectXterm) {
+      return true;
+    }
+  }
+  if (const auto vte = environment.Get("VTE_VERSION")) {
+    if (NumberIn(*vte).value_or(0) >= kFirstDirectVte) {
+      return true;
+    }
+  }
+  for (const std::string_view marker :
+       {"KITTY_WINDOW_ID", "ALACRITTY_WINDOW_ID", "ALACRITTY_SOCKET", "KONSOLE_VERSION"}) {
+    if (environment.Get(marker)) {
+      return true;
+    }
+  }
+  const std::string_view program = environment.Get("TERM_PROGRAM").value_or("");
+  return program == "iTerm.app" || program == "WezTerm" || program == "vscode";
+}
+
+bool PromisesDirectColour(const TerminalEnvironment& environment) {
+  const std::string_view value = environment.Get("COLORTERM").value_or("");
   return value == "truecolor" || value == "24bit";
 }
 
-std::string DirectColourEntryFor(std::string_view terminal_type) {
-  constexpr std::string_view kDirect = "-direct";
-  if (terminal_type.ends_with(kDirect)) {
-    return std::string(terminal_type);
-  }
-  // The colour variants of a description share its base name.
-  for (const std::string_view variant : {"-256color", "-88color", "-16color", "-color"}) {
-    if (terminal_type.ends_with(variant)) {
-      terminal_type.remove_suffix(variant.size());
-      break;
-    }
-  }
-  return std::string(terminal_type) + std::string(kDirect);
-}
-
-bool SendsRgb(std::string_view sequence) {
-  // SGR 38 or 48 with 2, the RGB form, in either of its notations.
-  for (const std::string_view rgb : {"38;2;", "38:2:", "48;2;", "48:2:"}) {
-    if (sequence.find(rgb) != std::string_view::npos) {
+// The families whose terminals all take SGR 90-97 and 100-107 for the
+// bright colours, whatever number of colours their descriptions list.
+bool TakesBrightSgr(std::string_view term) {
+  for (const std::string_view family : {"xterm", "mlterm", "rxvt", "vte", "linux"}) {
+    if (Starts(term, family)) {
       return true;
     }
   }
   return false;
 }
 
-int DirectColourNumber(Rgb colour, int first_rgb_number) {
-  const int number = (colour.red << 16) | (colour.green << 8) | colour.blue;
-  if (number >= first_rgb_number) {
-    return number;
-  }
-  return ((std::min(colour.red + 1, 255)) << 16) | (colour.green << 8) | colour.blue;
-}
+}  // namespace
 
-std::vector<PairDefinition> PairsToDefine(ColourMode mode, int first_rgb_number) {
-  std::vector<PairDefinition> pairs;
-  if (!UsesColour(mode)) {
-    return pairs;
-  }
-  const int foregrounds = mode == ColourMode::kEight ? 8 : 16;
-  for (int background = 0; background < 8; ++background) {
-    for (int foreground = 0; foreground < foregrounds; ++foreground) {
-      const short pair = PairNumber(mode, foreground, background);
-      if (pair != 0) {
-        pairs.push_back({pair, TerminalColourOf(mode, foreground, first_rgb_number),
-                         TerminalColourOf(mode, background, first_rgb_number)});
-      }
+TerminalEnvironment TerminalEnvironment::OfProcess() {
+  std::map<std::string, std::string, std::less<>> variables;
+  for (const std::string_view name : kVariables) {
+    if (const char* value = std::getenv(std::string(name).c_str())) {
+      variables.emplace(name, value);
     }
   }
-  return pairs;
+  return TerminalEnvironment(std::move(variables));
 }
 
-CellStyle StyleOf(ColourMode mode, Attribute attribute) {
-  CellStyle style;
-  if (mode == ColourMode::kCharactersOnly) {
-    return style;
+std::optional<std::string_view> TerminalEnvironment::Get(std::string_view name) const {
+  const auto found = variables_.find(name);
+  if (found == variables_.end()) {
+    return std::nullopt;
   }
-  if (mode == ColourMode::kNone) {
-    style.reverse = attribute.foreground() < attribute.background();
-    return style;
+  return found->second;
+}
+
+bool UsesColour(ColourMode mode) {
+  return mode != ColourMode::kNone && mode != ColourMode::kCharactersOnly;
+}
+
+ColourMode ChooseColourMode(const TerminalEnvironment& environment,
+                            const TerminalColours& description) {
+  if (!environment.Get("NO_COLOR").value_or("").empty()) {
+    return ColourMode::kCharactersOnly;
   }
-  style.pair = PairNumber(mode, attribute.foreground(), attribute.background());
-  style.bold = mode == ColourMode::kEight && attribute.foreground() >= 8;
-  return style;
+  // A description without colours (vt100) is taken at its word: someone
+  // chose it.
+  if (!description.has_colours) {
+    return ColourMode::kNone;
+  }
+  if (PromisesDirectColour(environment) || description.direct ||
+      EmulatorShowsDirectColour(environment)) {
+    return ColourMode::kDirect;
+  }
+  if (description.colours >= 256) {
+    return ColourMode::k256;
+  }
+  if (description.colours >= 16) {
+    return ColourMode::kSixteen;
+  }
+  if (description.colours >= 8) {
+    return TakesBrightSgr(environment.Get("TERM").value_or("")) ? ColourMode::kSixteenBySgr
+                                                                : ColourMode::kEight;
+  }
+  return ColourMode::kNone;
 }
 
 int Nearest256(Rgb colour) {

@@ -1,53 +1,48 @@
 #pragma once
 // The terminal's side of every wait: sleeps in poll() until a key, a
-// signal or the time, reads the keys, and deals with job control.
+// signal or the time, reads the bytes the terminal has sent into the key
+// parser, and deals with job control.
 
 #include <chrono>
 #include <optional>
 #include <vector>
 
 #include "console/input.h"
-#include "console/terminal/key_decoder.h"
-#include "console/terminal/signals.h"
+#include "console/terminal/key_parser.h"
+#include "console/terminal/session.h"
 
 namespace eir {
 
 class EventLoop {
  public:
-  explicit EventLoop(SignalWatch& signals) : signals_(signals) {}
+  explicit EventLoop(TerminalSession& session);
 
   // What the terminal needs besides the keys.
   struct Wakeup {
-    bool redraw = false;  // resized, or back from a suspension: draw all of it again
+    bool redraw = false;  // resized, or back from a stop: draw all of it again
   };
 
   // Sleeps until input arrives or `timeout` has passed (none: for as long
-  // as it takes), and appends the key presses and breaks. Throws
-  // FrontEndEnded for a signal that ends the program and for a terminal
-  // that has gone away.
+  // as it takes), and appends the key presses and breaks: everything the
+  // terminal has sent, as far as the type-ahead queue can take it; the
+  // rest is dropped, as the text-mode keyboard dropped it. Throws
+  // FrontEndEnded for a terminal that has gone away.
   Wakeup Wait(std::optional<std::chrono::milliseconds> timeout, std::vector<InputEvent>& events);
 
  private:
-  void ReadKeys(std::vector<InputEvent>& events, Wakeup& wakeup);
-  // Reads one burst of keys from the terminal library; false when it had
-  // none.
-  bool ReadBurst();
-  void TakeSignals(std::vector<InputEvent>& events, Wakeup& wakeup);
-  enum class Stopping {
-    kWholeJob,     // Ctrl+Z, as the terminal would have stopped the job
-    kThisProgram,  // a SIGTSTP sent to the program
-  };
-  // Gives the terminal back and stops, as a shell expects; returns once
-  // continued.
-  static void Suspend(Stopping stopping);
+  void ReadKeys();
+  void TakeSignals(Wakeup& wakeup);
+  // Hands the keys parsed so far to `events`, and acts on Ctrl+Z.
+  void Deliver(std::vector<InputEvent>& events, Wakeup& wakeup);
+  // How long the parser may still wait for the rest of a sequence.
+  std::optional<std::chrono::milliseconds> EscapeWait() const;
 
-  SignalWatch& signals_;
-  std::vector<TerminalKey> burst_;
-  // The library still holds keys of the last burst: the file descriptor
-  // alone does not show them.
-  bool keys_pending_ = false;
-  // Polls in a row that said "readable" where nothing could be read.
-  int failed_reads_ = 0;
+  TerminalSession& session_;
+  KeyParser parser_;
+  std::vector<DecodedKey> parsed_;
+  int breaks_ = 0;  // Ctrl+C by signal since the last delivery
+  std::chrono::milliseconds escape_delay_;
+  std::chrono::steady_clock::time_point last_byte_{};
 };
 
 }  // namespace eir

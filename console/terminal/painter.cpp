@@ -1,122 +1,152 @@
 #include "console/terminal/painter.h"
 
-#include <unistd.h>
+#include <cstddef>
 
-#include <cstring>
+#include "console/palette.h"
+#include "console/terminal/notice.h"
+#include "console/terminal/terminal_write.h"
+#include "text/utf8.h"
 
 namespace eir {
-
 namespace {
 
-void WriteAll(const std::string& bytes) {
-  for (std::size_t at = 0; at < bytes.size();) {
-    const ssize_t written = write(STDOUT_FILENO, bytes.data() + at, bytes.size() - at);
-    if (written <= 0) {
-      return;  // a terminal that has gone: the event loop finds out
-    }
-    at += static_cast<std::size_t>(written);
+// The number a mode sends for text-mode colour 0..15.
+int TerminalColourOf(ColourMode mode, int text_mode_colour) {
+  switch (mode) {
+    case ColourMode::k256:
+      return Nearest256(kTextModeColours[static_cast<std::size_t>(text_mode_colour)]);
+    case ColourMode::kEight:
+      return AnsiColourOf(text_mode_colour & 7);
+    default:
+      return AnsiColourOf(text_mode_colour);
   }
+}
+
+// One colour as a parameter of SGR: 24-bit, or the sixteen by SGR's own
+// numbers. `base` is 30 for a foreground, 40 for a background.
+std::string SgrColour(ColourMode mode, int text_mode_colour, int base) {
+  if (mode == ColourMode::kDirect) {
+    const Rgb rgb = kTextModeColours[static_cast<std::size_t>(text_mode_colour)];
+    return std::to_string(base + 8) + ";2;" + std::to_string(rgb.red) + ";" +
+           std::to_string(rgb.green) + ";" + std::to_string(rgb.blue);
+  }
+  const int ansi = AnsiColourOf(text_mode_colour);
+  return std::to_string(ansi < 8 ? base + ansi : base + 60 + ansi - 8);
 }
 
 }  // namespace
 
-Painter::Painter(ColourMode mode, const std::vector<PairDefinition>& pairs) : mode_(mode) {
-  for (const PairDefinition& pair : pairs) {
-    // The extended form takes colour numbers beyond a short: RGB values.
-    init_extended_pair(pair.pair, pair.foreground, pair.background);
-    if (pairs_by_number_.size() <= static_cast<std::size_t>(pair.pair)) {
-      pairs_by_number_.resize(static_cast<std::size_t>(pair.pair) + 1);
+CellStyle StyleOf(ColourMode mode, Attribute attribute, bool underline) {
+  CellStyle style;
+  style.underline = underline;
+  if (mode == ColourMode::kNone) {
+    style.reverse = attribute.foreground() < attribute.background();
+  } else if (UsesColour(mode)) {
+    style.foreground = attribute.foreground();
+    style.background = attribute.background();
+  }
+  return style;
+}
+
+PaintEncoder::PaintEncoder(TerminalStrings strings, ColourMode mode)
+    : strings_(std::move(strings)), mode_(mode) {}
+
+void PaintEncoder::AppendColours(int foreground, int background, std::string& bytes) const {
+  if (mode_ == ColourMode::kDirect || mode_ == ColourMode::kSixteenBySgr) {
+    std::string parameters;
+    if (foreground >= 0) {
+      parameters = SgrColour(mode_, foreground, 30);
     }
-    pairs_by_number_[static_cast<std::size_t>(pair.pair)] = pair;
-  }
-  blink_turn_strings_ = BlinkTurnStringsFor(mode);
-}
-
-cchar_t Painter::Drawn(const PaintCell& cell) const {
-  const CellStyle style = StyleOf(mode_, cell.attribute);
-  attr_t attributes = A_NORMAL;
-  if (style.bold) {
-    attributes |= A_BOLD;
-  }
-  if (style.reverse) {
-    attributes |= A_REVERSE;
-  }
-  const wchar_t glyph[2] = {static_cast<wchar_t>(cell.glyph), 0};
-  cchar_t drawn;
-  setcchar(&drawn, glyph, attributes, style.pair, nullptr);
-  return drawn;
-}
-
-bool Painter::ApplyBlinkTurn(const Paint& paint) {
-  if (!blink_turn_strings_ || paint.clear || paint.notice || paint.cells.empty() ||
-      (paint.cursor && paint.cursor->visible)) {
-    return false;
-  }
-  BlinkTurn* turn = nullptr;
-  for (BlinkTurn& known : blink_turns_) {
-    if (known.cells == paint.cells) {
-      turn = &known;
+    if (background >= 0) {
+      if (!parameters.empty()) {
+        parameters += ';';
+      }
+      parameters += SgrColour(mode_, background, 40);
     }
-  }
-  if (turn == nullptr) {
-    turn = &blink_turns_[next_blink_turn_];
-    next_blink_turn_ = (next_blink_turn_ + 1) % blink_turns_.size();
-    turn->cells = paint.cells;
-    turn->bytes = BlinkTurnBytes(*blink_turn_strings_, mode_, pairs_by_number_, paint.cells);
-  }
-  WriteAll(turn->bytes);
-  for (const PaintCell& cell : paint.cells) {
-    const cchar_t drawn = Drawn(cell);
-    mvadd_wch(cell.y, cell.x, &drawn);
-  }
-  blink_turned_past_ncurses_ = true;
-  return true;
-}
-
-void Painter::DrawNotice() {
-  erase();
-  static constexpr const char* kNotice = "Enlarge to 40 x 24";
-  const int length = static_cast<int>(std::strlen(kNotice));
-  const int x = COLS > length ? (COLS - length) / 2 : 0;
-  mvaddnstr(LINES / 2, x, kNotice, COLS);
-  curs_set(0);
-}
-
-void Painter::Apply(const Paint& paint) {
-  if (paint.Empty()) {
+    bytes += "\x1b[" + parameters + "m";
     return;
   }
-  if (blink_turned_past_ncurses_) {
-    // ncurses still takes the cells of the blink's last turns to show what
-    // it sent there itself, and its refresh would skip one that is now
-    // drawn back to that (a marker that leaves a cell a turn has just shown
-    // it on). A refresh of the window as it stands, which the terminal
-    // shows already, first makes its idea true again.
-    refresh();
-    blink_turned_past_ncurses_ = false;
+  if (foreground >= 0) {
+    bytes += Filled(strings_.foreground, TerminalColourOf(mode_, foreground));
   }
+  if (background >= 0) {
+    bytes += Filled(strings_.background, TerminalColourOf(mode_, background));
+  }
+}
+
+void PaintEncoder::AppendStyle(const CellStyle& style, std::string& bytes) {
+  if (current_ == style) {
+    return;
+  }
+  // Attributes are only ever turned off all together, colours with them.
+  if (!current_ || (current_->reverse && !style.reverse) ||
+      (current_->underline && !style.underline)) {
+    bytes += strings_.normal;
+    current_ = CellStyle{};
+  }
+  if (style.reverse && !current_->reverse) {
+    bytes += strings_.reverse;
+  }
+  if (style.underline && !current_->underline) {
+    bytes += strings_.underline;
+  }
+  const int foreground = style.foreground != current_->foreground ? style.foreground : -1;
+  const int background = style.background != current_->background ? style.background : -1;
+  if (foreground >= 0 || background >= 0) {
+    AppendColours(foreground, background, bytes);
+  }
+  current_ = style;
+}
+
+void PaintEncoder::AppendClear(std::string& bytes) {
+  // Erased in the terminal's own colours.
+  bytes += strings_.normal;
+  current_ = CellStyle{};
+  bytes += strings_.clear;
+}
+
+void PaintEncoder::AppendNotice(int columns, int rows, std::string& bytes) {
+  AppendClear(bytes);
+  const std::vector<std::string> lines = NoticeLines(columns);
+  const int top =
+      rows > static_cast<int>(lines.size()) ? (rows - static_cast<int>(lines.size())) / 2 : 0;
+  for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) < rows; ++i) {
+    const int width = static_cast<int>(DecodeUtf8(lines[i]).size());
+    const int x = columns > width ? (columns - width) / 2 : 0;
+    bytes += Filled(strings_.move, top + static_cast<int>(i), x);
+    bytes += lines[i];
+  }
+}
+
+void PaintEncoder::Encode(const Paint& paint, int columns, int rows, std::string& bytes) {
   if (paint.notice) {
-    DrawNotice();
-    refresh();
+    AppendNotice(columns, rows, bytes);
     return;
   }
   if (paint.clear) {
-    erase();
-    clearok(curscr, TRUE);
+    AppendClear(bytes);
   }
+  const PaintCell* previous = nullptr;
   for (const PaintCell& cell : paint.cells) {
-    const cchar_t drawn = Drawn(cell);
-    mvadd_wch(cell.y, cell.x, &drawn);
-  }
-  if (paint.cursor) {
-    if (paint.cursor->visible) {
-      move(paint.cursor->y, paint.cursor->x);
-      curs_set(1);
-    } else {
-      curs_set(0);
+    if (strings_.last_cell_scrolls && cell.y == rows - 1 && cell.x == columns - 1) {
+      continue;  // it would scroll the picture up a row
     }
+    if (previous == nullptr || cell.y != previous->y || cell.x != previous->x + 1) {
+      bytes += Filled(strings_.move, cell.y, cell.x);
+    }
+    AppendStyle(StyleOf(mode_, cell.attribute, cell.underline), bytes);
+    AppendUtf8(bytes, cell.glyph);
+    previous = &cell;
   }
-  refresh();
+}
+
+void Painter::Apply(const Paint& paint, int columns, int rows) {
+  if (paint.Empty()) {
+    return;
+  }
+  bytes_.clear();
+  encoder_.Encode(paint, columns, rows, bytes_);
+  WriteToTerminal(bytes_);
 }
 
 }  // namespace eir

@@ -1,53 +1,65 @@
 #pragma once
-// Applies a paint to the terminal through ncursesw, in the colours of the
-// terminal's colour mode.
+// Applies a paint to the terminal: the bytes that draw its cells, in the
+// colours of the terminal's colour mode, made from the terminal's own
+// strings, and written in one burst. The only writer of every picture.
 
-#include <curses.h>
-
-#include <array>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "console/terminal/blink_turn.h"
+#include "console/screen.h"
 #include "console/terminal/colours.h"
 #include "console/terminal/presenter.h"
+#include "console/terminal/terminfo.h"
 
 namespace eir {
 
-class Painter {
+// How one cell is drawn: text-mode colours (-1: the terminal's own) and
+// attributes. Bright colours are never bold: bold changes the glyph.
+struct CellStyle {
+  int foreground = -1;
+  int background = -1;
+  bool reverse = false;
+  bool underline = false;
+  bool operator==(const CellStyle&) const = default;
+};
+CellStyle StyleOf(ColourMode mode, Attribute attribute, bool underline = false);
+
+// Paints as bytes. Pure but for the terminal library's filling in of the
+// strings' parameters; it keeps what it last set the terminal's colours
+// to, so that each paint sends only the changes.
+class PaintEncoder {
  public:
-  // Defines the colour pairs of `mode`; the terminal session must be open.
-  Painter(ColourMode mode, const std::vector<PairDefinition>& pairs);
+  PaintEncoder(TerminalStrings strings, ColourMode mode);
 
-  // Sends the paint in one burst; an empty paint sends nothing.
-  void Apply(const Paint& paint);
-
-  // Sends a paint that only turns blinking cells, with the cursor hidden,
-  // straight to the terminal, where its description allows (blink_turn.h).
-  // The window gets the same cells, so that ncurses' next refresh (which
-  // may send them again) leaves the terminal as it is. False when the
-  // terminal cannot, or the paint is not such a turn: then Apply() it.
-  bool ApplyBlinkTurn(const Paint& paint);
+  // Appends to `bytes` what makes a terminal of `terminal_columns` x `terminal_rows`
+  // `paint`.
+  void Encode(const Paint& paint, int terminal_columns, int terminal_rows, std::string& bytes);
+  // The terminal's colours and attributes are unknown from now on: it was
+  // given to another program, or cleared.
+  void Forget() { current_.reset(); }
 
  private:
-  void DrawNotice();
-  // One terminal cell as ncurses draws it.
-  cchar_t Drawn(const PaintCell& cell) const;
+  void AppendStyle(const CellStyle& style, std::string& bytes);
+  void AppendColours(int foreground, int background, std::string& bytes) const;
+  void AppendNotice(int terminal_columns, int terminal_rows, std::string& bytes);
+  void AppendClear(std::string& bytes);
 
+  TerminalStrings strings_;
   ColourMode mode_;
-  // The colour numbers of each pair, by pair number.
-  std::vector<PairDefinition> pairs_by_number_;
-  std::optional<BlinkTurnStrings> blink_turn_strings_;
-  // The bytes of the two phases of the blink last sent: each is made once.
-  struct BlinkTurn {
-    std::vector<PaintCell> cells;
-    std::string bytes;
-  };
-  std::array<BlinkTurn, 2> blink_turns_;
-  std::size_t next_blink_turn_ = 0;
-  // A turn has gone past ncurses since its last refresh.
-  bool blink_turned_past_ncurses_ = false;
+  std::optional<CellStyle> current_;
+};
+
+class Painter {
+ public:
+  Painter(const TerminalStrings& strings, ColourMode mode) : encoder_(strings, mode) {}
+
+  // Sends the paint in one burst; an empty paint sends nothing.
+  void Apply(const Paint& paint, int terminal_columns, int terminal_rows);
+  void Forget() { encoder_.Forget(); }
+
+ private:
+  PaintEncoder encoder_;
+  std::string bytes_;  // kept for its storage
 };
 
 }  // namespace eir

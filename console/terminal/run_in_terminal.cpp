@@ -4,7 +4,6 @@
 
 #include "console/process/run_front_end.h"
 #include "console/sound/device_speaker.h"
-#include "console/terminal/signals.h"
 #include "console/terminal/terminal_io.h"
 
 namespace eir {
@@ -14,7 +13,6 @@ int RunInTerminal(const std::function<void(Console&)>& main_procedure) {
       "eight-in-a-row",
       [](Clock& clock) { return std::make_unique<TerminalIo>(clock); },
       &OpenDeviceSpeaker,
-      &EndBySignal,
   };
   return RunFrontEnd(terminal, main_procedure);
 }

@@ -1,13 +1,25 @@
 #pragma once
-// The terminal as the game holds it: full screen, raw keys, no echo, and
-// everything put back when the session ends, however it ends.
+// The terminal as the game holds it: its description loaded, full screen,
+// raw keys, no echo, the cursor hidden, and everything put back when the
+// session ends, however it ends, or while another program has the
+// terminal.
 
-#include <curses.h>
+#include <termios.h>
+
+#include <string>
+#include <vector>
 
 #include "console/terminal/colours.h"
 #include "console/terminal/signals.h"
+#include "console/terminal/terminfo.h"
 
 namespace eir {
+
+// A terminal's size in columns and rows.
+struct TerminalSize {
+  int columns = 0;
+  int rows = 0;
+};
 
 class TerminalSession {
  public:
@@ -20,21 +32,34 @@ class TerminalSession {
   TerminalSession& operator=(const TerminalSession&) = delete;
 
   SignalWatch& signals() { return signals_; }
-  // How the colours are shown, with the colour pairs to define for it.
   ColourMode colour_mode() const { return colour_mode_; }
-  const std::vector<PairDefinition>& pairs() const { return pairs_; }
+  const TerminalStrings& strings() const { return strings_; }
+  const std::vector<KeyString>& key_strings() const { return key_strings_; }
+  // The terminal's size now.
+  TerminalSize Size() const;
+
+  enum class Stopping {
+    kWholeJob,     // Ctrl+Z, as the terminal would have stopped the job
+    kThisProgram,  // a SIGTSTP sent to the program
+  };
+  // Gives the terminal back and stops, as a shell expects; takes it again
+  // once continued.
+  void Suspend(Stopping stopping);
+  // Takes the terminal again after a stop that the program did not see
+  // (SIGSTOP): the shell has had it meanwhile, in its own modes.
+  void TakeAgain();
 
  private:
-  // Everything after the description is loaded: full screen, raw keys and
-  // the colours.
-  void TakeTheTerminal(bool no_colour);
+  void Take();
+  void GiveBack();
 
   SignalWatch& signals_;
-  SCREEN* screen_ = nullptr;
+  TerminalStrings strings_;
+  std::vector<KeyString> key_strings_;
   ColourMode colour_mode_ = ColourMode::kNone;
-  std::vector<PairDefinition> pairs_;
-  // Without an alternate screen, the picture would stay above the prompt.
-  bool clear_at_end_ = false;
+  struct termios raw_ {};
+  std::string enter_;  // what puts the terminal into full screen
+  std::string leave_;  // and back
 };
 
 }  // namespace eir

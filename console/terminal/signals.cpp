@@ -2,17 +2,17 @@
 
 #include <fcntl.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "console/program_end.h"
+#include "console/terminal/terminal_write.h"
 
 namespace eir {
 namespace {
@@ -22,39 +22,46 @@ namespace {
 struct HandlerState {
   int pipe_read = -1;
   int pipe_write = -1;
-  volatile std::sig_atomic_t ending_signal = 0;
   volatile std::sig_atomic_t interrupts = 0;
   volatile std::sig_atomic_t resized = 0;
   volatile std::sig_atomic_t stop_asked = 0;
+  volatile std::sig_atomic_t continued = 0;
   struct termios saved_termios {};
   bool have_termios = false;
   // The terminal's device, opened afresh by a handler that must not block.
   char terminal_path[256] = {};
   char restore[256] = {};
   volatile std::sig_atomic_t restore_length = 0;
-  timer_t watchdog{};
-  bool have_watchdog = false;
 };
 HandlerState handler_state;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
-// How long the program has to act on an ending signal before its handler
-// ends it: the program should end within a second whatever it is doing.
-constexpr long kEndingGraceNs = 500'000'000;
+// How long the restore waits for a terminal that has stopped reading: the
+// program should end within a second whatever the terminal does, and one
+// that catches up within it is left clean.
+constexpr std::chrono::milliseconds kRestoreBound{500};
 
 // Program faults: the terminal is restored at once, then the default
 // action (a core dump) follows.
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
-// Every other signal whose default action ends the process, but SIGINT
-// (the Ctrl+Break of the text screen) and SIGPIPE (ignored: a write to a
-// terminal that has gone fails instead).
-std::vector<int> EndingSignals() {
-  std::vector<int> signals = {SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM, SIGVTALRM,
-                              SIGPROF, SIGXCPU, SIGXFSZ, SIGSTKFLT, SIGPWR,  SIGIO};
-  for (int real_time = SIGRTMIN; real_time <= SIGRTMAX; ++real_time) {
-    signals.push_back(real_time);
+// Calls `act` with every other signal whose default action ends the
+// process, but SIGINT (the Ctrl+Break of the text screen) and SIGPIPE
+// (ignored: a write to a terminal that has gone fails instead), and with
+// the crashes. Nothing is allocated: this runs first, when the program
+// may have next to no memory.
+template <typename Act>
+void ForEachEndingSignal(Act act) {
+  constexpr int kEnding[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM, SIGVTALRM,
+                             SIGPROF, SIGXCPU, SIGXFSZ, SIGSTKFLT, SIGPWR,  SIGIO};
+  for (const int signal_number : kEnding) {
+    act(signal_number);
   }
-  return signals;
+  for (int real_time = SIGRTMIN; real_time <= SIGRTMAX; ++real_time) {
+    act(real_time);
+  }
+  for (const int signal_number : kCrashSignals) {
+    act(signal_number);
+  }
 }
 
 // Every handler runs between two steps of the program, which may be about
@@ -76,43 +83,32 @@ void Wake() {
 }
 
 // Everything here may run while the main thread is blocked writing to a
-// terminal that does not read: a file description of its own that does not
-// block, and settings that apply at once.
+// terminal that does not read: settings that apply at once, and a write
+// of its own that waits a bounded time.
 void RestoreTerminalNow() {
   const auto length = static_cast<std::size_t>(handler_state.restore_length);
-  if (length > 0 && handler_state.terminal_path[0] != 0) {
-    const int terminal =
-        open(handler_state.terminal_path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (terminal >= 0) {
-      [[maybe_unused]] const ssize_t written = write(terminal, handler_state.restore, length);
-      close(terminal);
-    }
+  if (length == 0) {
+    return;  // the terminal is not the game's
   }
+  handler_state.restore_length = 0;
   if (handler_state.have_termios) {
     tcsetattr(STDIN_FILENO, TCSANOW, &handler_state.saved_termios);
   }
+  if (handler_state.terminal_path[0] != 0) {
+    WriteWithin(handler_state.terminal_path, handler_state.restore, length, kRestoreBound);
+  } else {
+    // A terminal without a name to open afresh: its own descriptor, which
+    // waits for a terminal that does not read.
+    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, handler_state.restore, length);
+  }
 }
 
-void EndNow(int signal_number) {
-  RestoreTerminalNow();
-  EndBySignal(signal_number);
-}
-
+// Puts the terminal back, then lets the signal end the process as it would
+// have.
 void OnEndingSignal(int signal_number) {
   const ErrnoKept errno_kept;
-  // A second one, or the watchdog's: the program has not acted on the
-  // first in time.
-  if (handler_state.ending_signal != 0) {
-    EndNow(handler_state.ending_signal);
-    return;
-  }
-  handler_state.ending_signal = signal_number;
-  Wake();
-  if (handler_state.have_watchdog) {
-    itimerspec once{};
-    once.it_value.tv_nsec = kEndingGraceNs;
-    timer_settime(handler_state.watchdog, 0, &once, nullptr);
-  }
+  RestoreTerminalNow();
+  EndBySignal(signal_number);
 }
 
 void OnInterrupt(int /*signal_number*/) {
@@ -133,11 +129,10 @@ void OnStop(int /*signal_number*/) {
   Wake();
 }
 
-// Puts the terminal back, then lets the crash happen as it would have.
-void OnCrash(int signal_number) {
+void OnContinue(int /*signal_number*/) {
   const ErrnoKept errno_kept;
-  RestoreTerminalNow();
-  EndBySignal(signal_number);
+  handler_state.continued = 1;
+  Wake();
 }
 
 void Install(int signal_number, void (*handler)(int), int flags) {
@@ -153,6 +148,16 @@ void CloseIfOpen(int fd) {
     close(fd);
   }
 }
+
+bool Take(volatile std::sig_atomic_t& flag) {
+  if (flag == 0) {
+    return false;
+  }
+  flag = 0;
+  return true;
+}
+
+constexpr int kWatchedSignals[] = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
 
 }  // namespace
 
@@ -182,34 +187,17 @@ SignalWatch::SignalWatch() {
       0) {
     handler_state.terminal_path[0] = 0;
   }
-  sigevent to_end{};
-  to_end.sigev_notify = SIGEV_SIGNAL;
-  to_end.sigev_signo = SIGTERM;
-  handler_state.have_watchdog =
-      timer_create(CLOCK_MONOTONIC, &to_end, &handler_state.watchdog) == 0;
-  for (const int signal_number : EndingSignals()) {
-    Install(signal_number, OnEndingSignal, SA_RESTART);
-  }
+  ForEachEndingSignal([](int signal_number) { Install(signal_number, OnEndingSignal, 0); });
   Install(SIGINT, OnInterrupt, SA_RESTART);
   Install(SIGWINCH, OnResize, SA_RESTART);
   Install(SIGTSTP, OnStop, SA_RESTART);
-  for (const int signal_number : kCrashSignals) {
-    Install(signal_number, OnCrash, 0);
-  }
+  Install(SIGCONT, OnContinue, SA_RESTART);
   std::signal(SIGPIPE, SIG_IGN);
 }
 
 SignalWatch::~SignalWatch() {
-  if (handler_state.have_watchdog) {
-    timer_delete(handler_state.watchdog);
-  }
-  for (const int signal_number : EndingSignals()) {
-    std::signal(signal_number, SIG_DFL);
-  }
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGWINCH, SIG_DFL);
-  std::signal(SIGTSTP, SIG_DFL);
-  for (const int signal_number : kCrashSignals) {
+  ForEachEndingSignal([](int signal_number) { std::signal(signal_number, SIG_DFL); });
+  for (const int signal_number : kWatchedSignals) {
     std::signal(signal_number, SIG_DFL);
   }
   CloseIfOpen(handler_state.pipe_read);
@@ -227,6 +215,10 @@ void SignalWatch::SetRestoreSequence(std::string_view restore_sequence) {
   handler_state.restore_length = static_cast<std::sig_atomic_t>(length);
 }
 
+void SignalWatch::RestoreTerminal() {
+  RestoreTerminalNow();
+}
+
 int SignalWatch::wake_fd() const {
   return handler_state.pipe_read;
 }
@@ -237,24 +229,16 @@ void SignalWatch::DrainWakeups() {
   }
 }
 
-int SignalWatch::EndingSignal() const {
-  return handler_state.ending_signal;
-}
-
 bool SignalWatch::TakeResize() {
-  if (handler_state.resized == 0) {
-    return false;
-  }
-  handler_state.resized = 0;
-  return true;
+  return Take(handler_state.resized);
 }
 
 bool SignalWatch::TakeStop() {
-  if (handler_state.stop_asked == 0) {
-    return false;
-  }
-  handler_state.stop_asked = 0;
-  return true;
+  return Take(handler_state.stop_asked);
+}
+
+bool SignalWatch::TakeContinue() {
+  return Take(handler_state.continued);
 }
 
 bool SignalWatch::TakeInterrupt() {

@@ -1,11 +1,11 @@
 #pragma once
-// The process's signals while the game runs in the terminal. Handlers
-// record what arrived and wake the input wait through a pipe; the event
-// loop acts on it in the normal flow of the program. Only where that flow
-// cannot be waited for (a crash, or an ending signal that the program has
-// not acted on within half a second, as when a write to a stalled
-// terminal blocks) does a handler restore the terminal itself, with what
-// it can do without blocking, and end the process.
+// The process's signals while the game runs in the terminal. A signal
+// that ends the program (SIGTERM, SIGHUP and every other whose default
+// action ends a process, the crashes included) restores the terminal in
+// its handler, from bytes made beforehand, and then ends the process as
+// that signal would have. The rest (the Break, a resize, a stop, a
+// continue) are recorded and wake the input wait through a pipe, and the
+// event loop acts on them in the normal flow of the program.
 
 #include <string_view>
 
@@ -21,24 +21,27 @@ class SignalWatch {
   SignalWatch(const SignalWatch&) = delete;
   SignalWatch& operator=(const SignalWatch&) = delete;
 
-  // What a handler writes to the terminal before it ends the process,
-  // together with the saved settings: empty while nothing needs restoring.
+  // What puts the terminal back, written together with the saved
+  // settings: empty while the terminal is not the game's.
   void SetRestoreSequence(std::string_view restore_sequence);
+  // Puts the terminal back now, as a handler would: the saved settings,
+  // then the restore sequence, waiting at most half a second for a
+  // terminal that has stopped reading. Then nothing more is to restore.
+  void RestoreTerminal();
 
   // Readable when a signal has arrived.
   int wake_fd() const;
   // Empties the pipe, so that it is readable again only for the next signal.
   void DrainWakeups();
-  // The number of the first signal that ends the program once one has
-  // arrived (SIGTERM, SIGHUP and every other whose default action ends a
-  // process, but SIGINT and the crashes), or 0.
-  int EndingSignal() const;
   // True once per SIGINT.
   bool TakeInterrupt();
   // True once after one or more SIGWINCH.
   bool TakeResize();
   // True once after one or more SIGTSTP: a stop asked for from outside.
   bool TakeStop();
+  // True once after one or more SIGCONT: the program was stopped, maybe
+  // without seeing it (SIGSTOP), and someone else may have had the terminal.
+  bool TakeContinue();
 };
 
 // Ends the process as `signal_number` does by default, as seen by whoever

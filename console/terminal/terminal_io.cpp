@@ -1,16 +1,12 @@
 #include "console/terminal/terminal_io.h"
 
-#include <curses.h>
-
-#include "console/blink.h"
+#include "console/console.h"
 
 namespace eir {
 namespace {
 
-// What the terminal shows of the blinks: the characters only, since the
-// terminal's cursor blinks by itself.
 BlinkNeeds NeedsIn(const Screen& screen, const TerminalLayout& layout) {
-  return {BlinkNeedsOf(screen, layout.fits ? layout.rows_shown : 0).text, false};
+  return BlinkNeedsOf(screen, layout.fits ? layout.rows_shown : 0);
 }
 
 }  // namespace
@@ -18,24 +14,19 @@ BlinkNeeds NeedsIn(const Screen& screen, const TerminalLayout& layout) {
 TerminalIo::TerminalIo(Clock& clock)
     : session_(signals_),
       clock_(clock),
-      loop_(signals_),
-      painter_(session_.colour_mode(), session_.pairs()),
-      layout_(LayoutFor(COLS, LINES)) {}
+      loop_(session_),
+      painter_(session_.strings(), session_.colour_mode()),
+      size_(session_.Size()),
+      layout_(LayoutFor(size_.columns, size_.rows)) {}
 
 void TerminalIo::Repaint() {
   if (!have_wanted_) {
     return;
   }
-  const bool blink_visible = BlinkPhasesAt(clock_.Now()).text_shown;
-  // Only the blink turned when the terminal shows the wanted screen as it
-  // is, in the same layout.
-  const bool blink_turn_only = shown_.known && shown_.layout == layout_ &&
-                               shown_.screen == wanted_ && shown_.blink_visible != blink_visible;
-  Diff(shown_, wanted_, blink_visible, layout_, paint_);
-  if (!blink_turn_only || !painter_.ApplyBlinkTurn(paint_)) {
-    painter_.Apply(paint_);
-  }
-  shown_ = {true, layout_, wanted_, blink_visible};
+  const BlinkPhases phases = BlinkPhasesAt(clock_.Now());
+  Diff(shown_, wanted_, phases, layout_, paint_);
+  painter_.Apply(paint_, size_.columns, size_.rows);
+  shown_ = {true, layout_, wanted_, phases};
 }
 
 void TerminalIo::Present(const Screen& screen) {
@@ -46,21 +37,40 @@ void TerminalIo::Present(const Screen& screen) {
 }
 
 void TerminalIo::RedrawWhole() {
-  layout_ = LayoutFor(COLS, LINES);
+  size_ = session_.Size();
+  layout_ = LayoutFor(size_.columns, size_.rows);
   needs_ = have_wanted_ ? NeedsIn(wanted_, layout_) : BlinkNeeds{};
   shown_.known = false;
-  if (have_wanted_) {
-    Repaint();
-  } else {
-    erase();
-    clearok(curscr, TRUE);
-    refresh();
-  }
+  painter_.Forget();
+  Repaint();
 }
 
 void TerminalIo::UpdateBlink() {
-  if (needs_.text && BlinkPhasesAt(clock_.Now()).text_shown != shown_.blink_visible) {
+  const BlinkPhases phases = BlinkPhasesAt(clock_.Now());
+  if ((needs_.text && phases.text_shown != shown_.phases.text_shown) ||
+      (needs_.cursor && phases.cursor_shown != shown_.phases.cursor_shown)) {
     Repaint();
+  }
+}
+
+void TerminalIo::HoldWhileUnseen(std::vector<InputEvent>& events, std::size_t from) {
+  if (!layout_.fits) {
+    // The Break goes on: it queues nothing, and stops the program only at
+    // its next tone.
+    std::size_t kept = from;
+    for (std::size_t at = from; at < events.size(); ++at) {
+      if (events[at].kind == InputEvent::Kind::kBreak) {
+        events[kept++] = events[at];
+      } else if (held_.size() < kTypeAheadKeys) {
+        held_.push_back(events[at]);
+      }
+    }
+    events.resize(kept);
+    return;
+  }
+  if (!held_.empty()) {
+    events.insert(events.begin() + static_cast<std::ptrdiff_t>(from), held_.begin(), held_.end());
+    held_.clear();
   }
 }
 
@@ -73,6 +83,7 @@ void TerminalIo::WaitForInput(std::optional<Nanoseconds> deadline,
     if (loop_.Wait(SleepUntilEarlier(now, deadline, NextBlinkTurn(now, needs_)), events).redraw) {
       RedrawWhole();
     }
+    HoldWhileUnseen(events, before);
     if (events.size() > before || (deadline && clock_.Now() >= *deadline)) {
       return;
     }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <optional>
+#include <vector>
 
 #include "console/blink.h"
 #include "console/clock.h"
@@ -33,16 +34,21 @@ class TerminalIo final : public Io {
   // Forgets what the terminal shows, lays the picture out for its size and
   // draws all of it.
   void RedrawWhole();
-  // Turns the blinking cells on or off when the blink clock says so.
+  // Turns the blinking cells and the cursor on or off when the blink clock
+  // says so.
   void UpdateBlink();
+  // While the notice hides the picture, the keys that arrived since
+  // `from` wait for it to show again: none is acted on unseen.
+  void HoldWhileUnseen(std::vector<InputEvent>& events, std::size_t from);
 
-  // Before the terminal library looks, so that it leaves the signals to
-  // us; given up last.
+  // Before the terminal's description is looked at, so that the signals
+  // are ours; given up last.
   SignalWatch signals_;
   TerminalSession session_;
   Clock& clock_;
   EventLoop loop_;
   Painter painter_;
+  TerminalSize size_;
   TerminalLayout layout_;
   TerminalPicture shown_;  // the front buffer
   Screen wanted_;          // the back buffer: the model's screen as last presented
@@ -51,6 +57,7 @@ class TerminalIo final : public Io {
   // What of the blinks is shown; while nothing shown blinks, a wait wakes
   // for nothing but input and its deadline.
   BlinkNeeds needs_;
+  std::vector<InputEvent> held_;
 };
 
 }  // namespace eir

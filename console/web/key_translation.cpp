@@ -30,26 +30,26 @@ bool PressOnly(std::string_view code) {
   return false;
 }
 
-struct EditingPlace {
+struct GreyPlace {
   std::string_view code;
-  EditingKey key;
-  bool keypad;  // edits only without Num Lock; types a digit with it
+  GreyKey key;
+  bool keypad;  // a grey key only without Num Lock; types a digit with it
 };
-constexpr std::array<EditingPlace, 20> kEditingPlaces = {{
-    {"ArrowUp", EditingKey::kUp, false},     {"ArrowDown", EditingKey::kDown, false},
-    {"ArrowLeft", EditingKey::kLeft, false}, {"ArrowRight", EditingKey::kRight, false},
-    {"Home", EditingKey::kHome, false},      {"End", EditingKey::kEnd, false},
-    {"PageUp", EditingKey::kPageUp, false},  {"PageDown", EditingKey::kPageDown, false},
-    {"Insert", EditingKey::kInsert, false},  {"Delete", EditingKey::kDelete, false},
-    {"Numpad8", EditingKey::kUp, true},      {"Numpad2", EditingKey::kDown, true},
-    {"Numpad4", EditingKey::kLeft, true},    {"Numpad6", EditingKey::kRight, true},
-    {"Numpad7", EditingKey::kHome, true},    {"Numpad1", EditingKey::kEnd, true},
-    {"Numpad9", EditingKey::kPageUp, true},  {"Numpad3", EditingKey::kPageDown, true},
-    {"Numpad0", EditingKey::kInsert, true},  {"NumpadDecimal", EditingKey::kDelete, true},
+constexpr std::array<GreyPlace, 20> kGreyPlaces = {{
+    {"ArrowUp", GreyKey::kUp, false},     {"ArrowDown", GreyKey::kDown, false},
+    {"ArrowLeft", GreyKey::kLeft, false}, {"ArrowRight", GreyKey::kRight, false},
+    {"Home", GreyKey::kHome, false},      {"End", GreyKey::kEnd, false},
+    {"PageUp", GreyKey::kPageUp, false},  {"PageDown", GreyKey::kPageDown, false},
+    {"Insert", GreyKey::kInsert, false},  {"Delete", GreyKey::kDelete, false},
+    {"Numpad8", GreyKey::kUp, true},      {"Numpad2", GreyKey::kDown, true},
+    {"Numpad4", GreyKey::kLeft, true},    {"Numpad6", GreyKey::kRight, true},
+    {"Numpad7", GreyKey::kHome, true},    {"Numpad1", GreyKey::kEnd, true},
+    {"Numpad9", GreyKey::kPageUp, true},  {"Numpad3", GreyKey::kPageDown, true},
+    {"Numpad0", GreyKey::kInsert, true},  {"NumpadDecimal", GreyKey::kDelete, true},
 }};
 
-std::optional<EditingKey> EditingKeyAt(std::string_view code, bool num_lock) {
-  for (const EditingPlace& place : kEditingPlaces) {
+std::optional<GreyKey> GreyKeyAt(std::string_view code, bool num_lock) {
+  for (const GreyPlace& place : kGreyPlaces) {
     if (place.code == code && !(place.keypad && num_lock)) {
       return place.key;
     }
@@ -57,26 +57,8 @@ std::optional<EditingKey> EditingKeyAt(std::string_view code, bool num_lock) {
   return std::nullopt;
 }
 
-// The editing keys with Ctrl or Alt, as the text-mode keyboard numbers
-// them (with Shift they give their plain codes), in EditingKey's order.
-// Kept here until the console's keys have such a table for every front
-// end.
-constexpr std::array<int, 10> kCtrlEditing = {141, 145, 115, 116, 119, 117, 132, 118, 146, 147};
-constexpr std::array<int, 10> kAltEditing = {152, 160, 155, 157, 151, 159, 153, 161, 162, 163};
-
-char EditingScanCodeWith(EditingKey key, KeyModifiers modifiers) {
-  const auto index = static_cast<std::size_t>(key);
-  if (modifiers.alt) {
-    return static_cast<char>(kAltEditing[index]);
-  }
-  if (modifiers.ctrl) {
-    return static_cast<char>(kCtrlEditing[index]);
-  }
-  return EditingScanCode(key);
-}
-
-// F1..F10 and F12 by the key's name ("F1" .. "F12").
-std::optional<char> FunctionScanCode(std::string_view code, KeyModifiers modifiers) {
+// F1..F10 and F12 by the key's name ("F1" .. "F12"); F11 is the page's.
+std::optional<char> FunctionScanCode(std::string_view code, Modifiers modifiers) {
   if (code.size() < 2 || code.size() > 3 || code[0] != 'F') {
     return std::nullopt;
   }
@@ -87,7 +69,10 @@ std::optional<char> FunctionScanCode(std::string_view code, KeyModifiers modifie
     }
     number = number * 10 + (digit - '0');
   }
-  return FunctionKeyScanCode(number, modifiers);
+  if (number < 1 || number > 12 || number == 11) {
+    return std::nullopt;
+  }
+  return scan::FunctionKeyScanCode(number, modifiers);
 }
 
 // The letter or digit printed on the key at this place of a US keyboard:
@@ -118,7 +103,7 @@ void TranslateKeyDown(const BrowserKey& key, std::vector<InputEvent>& events) {
   const std::string_view code = key.code;
   // AltGr types characters of the layout; only a real Ctrl or Alt makes
   // their keys.
-  const KeyModifiers modifiers{key.shift, key.ctrl && !key.alt_graph, key.alt && !key.alt_graph};
+  const Modifiers modifiers{key.shift, key.ctrl && !key.alt_graph, key.alt && !key.alt_graph};
 
   if (PressOnly(code)) {
     // A held modifier repeats on no keyboard the game knew.
@@ -142,9 +127,9 @@ void TranslateKeyDown(const BrowserKey& key, std::vector<InputEvent>& events) {
   } else if (code == "Backspace") {
     events.push_back(Key(keys::kBackspace));
   } else if (code == "Tab") {
-    events.push_back(modifiers.shift ? Extended(15) : Key(keys::kTab));  // Shift+Tab: back tab
-  } else if (const auto editing = EditingKeyAt(code, key.num_lock)) {
-    events.push_back(Extended(EditingScanCodeWith(*editing, modifiers)));
+    events.push_back(Key(modifiers.shift ? keys::kBackTab : keys::kTab));
+  } else if (const auto grey = GreyKeyAt(code, key.num_lock)) {
+    events.push_back(Extended(scan::GreyKeyScanCode(*grey, modifiers)));
   } else if (const auto function = FunctionScanCode(code, modifiers)) {
     events.push_back(Extended(*function));
   } else if (const auto us_key = UsKeyAt(code); us_key && modifiers.alt && !modifiers.ctrl) {

@@ -13,8 +13,8 @@ InputEvent Key(std::string key) {
   return {InputEvent::Kind::kKey, std::move(key)};
 }
 
-InputEvent Extended(int scan_code) {
-  return Key(keys::Extended(static_cast<char>(scan_code)));
+InputEvent Extended(char scan_code) {
+  return Key(keys::Extended(scan_code));
 }
 
 // The letter or digit printed on the key at this place of a US keyboard:
@@ -49,29 +49,30 @@ bool PressOnly(SDL_Scancode scancode) {
   }
 }
 
-// The editing keys, on their own block or on the keypad without Num Lock.
-std::optional<EditingKey> EditingKeyOf(SDL_Scancode scancode, bool num_lock) {
+// The grey cursor and editing keys, on their own block or on the keypad
+// without Num Lock.
+std::optional<GreyKey> GreyKeyOf(SDL_Scancode scancode, bool num_lock) {
   switch (scancode) {
     case SDL_SCANCODE_UP:
-      return EditingKey::kUp;
+      return GreyKey::kUp;
     case SDL_SCANCODE_DOWN:
-      return EditingKey::kDown;
+      return GreyKey::kDown;
     case SDL_SCANCODE_LEFT:
-      return EditingKey::kLeft;
+      return GreyKey::kLeft;
     case SDL_SCANCODE_RIGHT:
-      return EditingKey::kRight;
+      return GreyKey::kRight;
     case SDL_SCANCODE_HOME:
-      return EditingKey::kHome;
+      return GreyKey::kHome;
     case SDL_SCANCODE_END:
-      return EditingKey::kEnd;
+      return GreyKey::kEnd;
     case SDL_SCANCODE_PAGEUP:
-      return EditingKey::kPageUp;
+      return GreyKey::kPageUp;
     case SDL_SCANCODE_PAGEDOWN:
-      return EditingKey::kPageDown;
+      return GreyKey::kPageDown;
     case SDL_SCANCODE_INSERT:
-      return EditingKey::kInsert;
+      return GreyKey::kInsert;
     case SDL_SCANCODE_DELETE:
-      return EditingKey::kDelete;
+      return GreyKey::kDelete;
     default:
       break;
   }
@@ -80,37 +81,39 @@ std::optional<EditingKey> EditingKeyOf(SDL_Scancode scancode, bool num_lock) {
   }
   switch (scancode) {
     case SDL_SCANCODE_KP_8:
-      return EditingKey::kUp;
+      return GreyKey::kUp;
     case SDL_SCANCODE_KP_2:
-      return EditingKey::kDown;
+      return GreyKey::kDown;
     case SDL_SCANCODE_KP_4:
-      return EditingKey::kLeft;
+      return GreyKey::kLeft;
     case SDL_SCANCODE_KP_6:
-      return EditingKey::kRight;
+      return GreyKey::kRight;
     case SDL_SCANCODE_KP_7:
-      return EditingKey::kHome;
+      return GreyKey::kHome;
     case SDL_SCANCODE_KP_1:
-      return EditingKey::kEnd;
+      return GreyKey::kEnd;
     case SDL_SCANCODE_KP_9:
-      return EditingKey::kPageUp;
+      return GreyKey::kPageUp;
     case SDL_SCANCODE_KP_3:
-      return EditingKey::kPageDown;
+      return GreyKey::kPageDown;
     case SDL_SCANCODE_KP_0:
-      return EditingKey::kInsert;
+      return GreyKey::kInsert;
     case SDL_SCANCODE_KP_PERIOD:
-      return EditingKey::kDelete;
+      return GreyKey::kDelete;
     default:
       return std::nullopt;
   }
 }
 
-// F1..F10 and F12 as the text-mode keyboard numbers them. F11 is the
-// window's own.
-std::optional<char> FunctionScanCode(SDL_Scancode scancode, KeyModifiers modifiers) {
-  if (scancode < SDL_SCANCODE_F1 || scancode > SDL_SCANCODE_F12) {
-    return std::nullopt;
+// F1..F10 and F12 by their number. F11 is the window's own.
+std::optional<int> FunctionKeyNumber(SDL_Scancode scancode) {
+  if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
+    return 1 + (scancode - SDL_SCANCODE_F1);
   }
-  return FunctionKeyScanCode(1 + (scancode - SDL_SCANCODE_F1), modifiers);
+  if (scancode == SDL_SCANCODE_F12) {
+    return 12;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -147,11 +150,11 @@ WindowAction KeyTranslator::KeyDown(const SDL_KeyboardEvent& key, std::vector<In
   } else if (scancode == SDL_SCANCODE_BACKSPACE) {
     events.push_back(Key(keys::kBackspace));
   } else if (scancode == SDL_SCANCODE_TAB) {
-    events.push_back(shift ? Extended(15) : Key(keys::kTab));  // Shift+Tab: back tab
-  } else if (const auto editing = EditingKeyOf(scancode, (mod & KMOD_NUM) != 0)) {
-    events.push_back(Extended(EditingScanCode(*editing)));
-  } else if (const auto function = FunctionScanCode(scancode, {shift, ctrl, alt})) {
-    events.push_back(Extended(*function));
+    events.push_back(shift ? Key(keys::kBackTab) : Key(keys::kTab));  // Shift+Tab: back tab
+  } else if (const auto grey = GreyKeyOf(scancode, (mod & KMOD_NUM) != 0)) {
+    events.push_back(Extended(scan::GreyKeyScanCode(*grey, {shift, ctrl, alt})));
+  } else if (const auto function = FunctionKeyNumber(scancode)) {
+    events.push_back(Extended(scan::FunctionKeyScanCode(*function, {shift, ctrl, alt})));
   } else if (const auto us_key = UsKeyAt(scancode); us_key && alt && !ctrl) {
     events.push_back(Extended(*scan::AltScanCode(*us_key)));
   } else if (us_key && ctrl && !alt && *us_key >= 'a' && *us_key <= 'z') {

@@ -51,7 +51,7 @@ std::unique_ptr<Io> OpenWindow(Clock& clock) {
 }  // namespace
 
 int RunInWindow(const std::function<void(Console&)>& main_procedure) {
-  const FrontEnd window{"eight-in-a-row-window", &OpenWindow, &OpenDeviceSpeaker, nullptr};
+  const FrontEnd window{"eight-in-a-row-window", &OpenWindow, &OpenDeviceSpeaker};
   return RunFrontEnd(window, main_procedure);
 }
 

@@ -1,8 +1,8 @@
 // For the end-to-end tests: the terminal front end on a clock of its own,
 // so that the blink turns exactly when the test needs it. The title menu's
-// marker moves twice, each time right after a turn of the blink that went
-// past ncurses, with no key read in between (as when a tone's wait ends);
-// then the program waits for a key and ends.
+// marker moves twice, each time right after a turn of the blink, with no
+// key read in between (as when a tone's wait ends); then the program waits
+// for a key and ends.
 #include <chrono>
 #include <optional>
 #include <vector>
@@ -59,8 +59,8 @@ void Run() {
   io.Present(MenuWithMarkerAt(13));
   io.WaitForInput(clock.Now(), events);  // the blink starts, the marker shown
   turn_the_blink();                      // hidden
-  io.Present(MenuWithMarkerAt(15));      // ncurses draws it hidden
-  turn_the_blink();                      // shown, past ncurses
+  io.Present(MenuWithMarkerAt(15));      // drawn hidden
+  turn_the_blink();                      // shown
   io.Present(MenuWithMarkerAt(17));      // and at once it leaves row 15
   while (events.empty()) {
     io.WaitForInput(std::nullopt, events);

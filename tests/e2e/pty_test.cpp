@@ -12,15 +12,35 @@ namespace {
 
 const std::string kTitle = "В Ы Х О Д";
 const std::string kYourMove = "В А Ш   Х О Д";
+const std::string kRulesEnd = "С д е л а н о";
 const std::string kDown = "\x1b[B";
+// What the painter sends before it draws a whole picture: the terminal's
+// own colours (xterm-256color's sgr0), then a clear.
+const std::string kClear = "\x1b(B\x1b[m\x1b[H\x1b[2J";
 
-// In a game, waiting for a move: nothing blinks, so the game writes only
-// what a key or a resize makes it write.
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// On the rules screen, waiting for a key: nothing blinks and the cursor is
+// hidden, so the game writes only what a key or a resize makes it write.
+void WaitAtTheRules(PtySession& game) {
+  ASSERT_TRUE(game.ReadUntil(kTitle));
+  game.Type(kDown + "\r");
+  ASSERT_TRUE(game.ReadUntil(kRulesEnd));
+  game.ReadUntilQuiet(1.0);  // the rest of the screen, however slowly it comes
+  game.Take();
+}
+
+// In a game, waiting for a move; its cursor blinks.
 void StartAGame(PtySession& game) {
   ASSERT_TRUE(game.ReadUntil(kTitle));
   game.Type("\r");
   ASSERT_TRUE(game.ReadUntil(kYourMove));
-  game.ReadUntilQuiet(1.0);  // the rest of the screen, however slowly it comes
   game.Take();
 }
 
@@ -29,27 +49,51 @@ TEST(Pty, AResizeIsDrawnOnceAndTheNextKeyOnlyMovesTheCursor) {
   StartAGame(game);
   game.Resize(90, 30);
   EXPECT_TRUE(game.ReadUntil(kYourMove)) << "the resize was not drawn";
-  game.ReadUntilQuiet(1.0);
-  game.Take();
+  game.ReadUntilQuiet(0.3, 0.6);  // the cursor's blink goes on
+  EXPECT_EQ(Count(game.Take(), kClear), 1U);
   game.Type(kDown);
-  game.ReadUntilQuiet(0.5);
+  game.ReadUntilQuiet(0.3, 0.6);
   const std::string after = game.Take();
   EXPECT_FALSE(after.empty());
-  EXPECT_LT(after.size(), 100U) << "the first key after a resize drew the screen again";
+  EXPECT_EQ(Count(after, kClear), 0U) << "the first key after a resize drew the screen again";
+  EXPECT_LT(after.size(), 1000U);
 }
 
-class StalledTerminal : public ::testing::TestWithParam<int> {};
+// Keys typed while the notice hides the picture are not acted on unseen:
+// the picture the notice hid comes back first, and then the key acts.
+TEST(Pty, KeysTypedWhileTheNoticeShowsWaitForThePicture) {
+  PtySession::Options small;
+  small.columns = 30;
+  small.rows = 20;
+  PtySession game(small);
+  ASSERT_TRUE(game.ReadUntil("Enlarge the window to 40 × 24"));
+  game.Take();
+  game.Type("\r");
+  game.ReadUntilQuiet(0.5, 1);  // time enough for a game to start behind it
+  game.Resize(80, 25);
+  ASSERT_TRUE(game.ReadUntil(kYourMove));
+  const std::string after = game.Take();
+  const std::size_t title = after.find(kTitle);
+  EXPECT_NE(title, std::string::npos) << "the game started behind the notice";
+  EXPECT_LT(title, after.find(kYourMove));
+}
 
 // The terminal stops reading (a stalled link): the game's writes block once
 // its buffers are full. Resizes make it draw whole screens until then.
-TEST_P(StalledTerminal, AnEndingSignalStillEndsTheGame) {
-  PtySession game({});
-  StartAGame(game);
+bool StallTheTerminal(PtySession& game) {
   for (int i = 0; i < 400 && !game.BlockedInWrite(); ++i) {
     game.Resize(i % 2 == 0 ? 100 : 80, i % 2 == 0 ? 30 : 25);
     usleep(20'000);
   }
-  ASSERT_TRUE(game.BlockedInWrite());
+  return game.BlockedInWrite();
+}
+
+class StalledTerminal : public ::testing::TestWithParam<int> {};
+
+TEST_P(StalledTerminal, AnEndingSignalStillEndsTheGame) {
+  PtySession game({});
+  WaitAtTheRules(game);
+  ASSERT_TRUE(StallTheTerminal(game));
   kill(game.pid(), GetParam());
   // The goal is under a second; only a game that waits for the terminal
   // to drain is wrong.
@@ -59,6 +103,23 @@ TEST_P(StalledTerminal, AnEndingSignalStillEndsTheGame) {
   const termios settings = game.Settings();
   EXPECT_NE(settings.c_lflag & ECHO, 0U) << "the terminal was left without echo";
   EXPECT_NE(settings.c_lflag & ICANON, 0U);
+}
+
+// A terminal that catches up only after the game has ended is left clean
+// too: out of the alternate screen, its colours reset.
+TEST(Pty, AStalledTerminalThatCatchesUpLaterGetsItsRestoreBytes) {
+  PtySession game({});
+  WaitAtTheRules(game);
+  ASSERT_TRUE(StallTheTerminal(game));
+  kill(game.pid(), SIGTERM);
+  const std::optional<int> status = game.WaitForExit(5);
+  ASSERT_TRUE(status) << "the game still waits for its terminal";
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+  game.ReadUntilQuiet(0.2, 2);  // the terminal catches up
+  const std::string drained = game.Take();
+  const std::size_t left = drained.rfind("\x1b[?1049l");
+  ASSERT_NE(left, std::string::npos) << "the alternate screen was never left";
+  EXPECT_NE(drained.rfind("\x1b[m", left), std::string::npos) << "its colours were never reset";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StalledTerminal, ::testing::Values(SIGTERM, SIGHUP),
@@ -72,7 +133,7 @@ class EndingSignal : public ::testing::TestWithParam<int> {};
 // back as it was, then the game ends as that signal ends a process.
 TEST_P(EndingSignal, RestoresTheTerminalThenEndsByIt) {
   PtySession game({});
-  StartAGame(game);
+  WaitAtTheRules(game);
   kill(game.pid(), GetParam());
   const std::optional<int> status = game.WaitForExit(10);
   ASSERT_TRUE(status) << "the signal did not end the game";
@@ -107,11 +168,37 @@ INSTANTIATE_TEST_SUITE_P(CrashSignals, EndingSignal, ::testing::ValuesIn(kCrashS
                            return std::string(sigabbrev_np(signal_number.param));
                          });
 
+// Far more columns or rows than any screen has: the picture in the middle
+// of it, the game played, and no memory for all those cells.
+TEST(Pty, AHugeTerminalIsPlayedIn) {
+  for (const auto& [columns, rows] :
+       {std::pair{32768, 25}, std::pair{80, 32768}, std::pair{65535, 65535}}) {
+    PtySession::Options huge;
+    huge.columns = columns;
+    huge.rows = rows;
+    PtySession game(huge);
+    ASSERT_TRUE(game.ReadUntil(kTitle)) << columns << " x " << rows;
+    game.Type("\r");
+    ASSERT_TRUE(game.ReadUntil(kYourMove)) << columns << " x " << rows;
+    game.Resize(32768, 32768);
+    game.Take();
+    game.Type("\x1b");
+    ASSERT_TRUE(game.ReadUntil(kTitle)) << columns << " x " << rows;
+#ifndef EIR_GAME_SANITIZED
+    EXPECT_LT(game.PeakKilobytes(), 64 * 1024) << columns << " x " << rows;
+#endif
+    game.Type(kDown + kDown + "\r");
+    const std::optional<int> status = game.WaitForExit(10);
+    ASSERT_TRUE(status) << columns << " x " << rows;
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  }
+}
+
 TEST(Pty, ATerminalThatGoesAwayWithoutAHangupEndsTheGame) {
   PtySession::Options options;
   options.controlling = false;
   PtySession game(options);
-  StartAGame(game);
+  WaitAtTheRules(game);
   game.CloseTerminal();
   const std::optional<int> status = game.WaitForExit(10);
   ASSERT_TRUE(status) << "the game still runs without its terminal";
@@ -125,6 +212,7 @@ TEST(Pty, AClosedStandardErrorIsNeverAFileOfALibrary) {
   options.stderr_closed = true;
   PtySession game(options);
   StartAGame(game);
+  game.ReadUntilQuiet(0.3, 0.5);
   EXPECT_EQ(game.DescriptorTarget(2), "/dev/null");
   game.Type("\x1b");
   ASSERT_TRUE(game.ReadUntil(kTitle));
@@ -134,9 +222,9 @@ TEST(Pty, AClosedStandardErrorIsNeverAFileOfALibrary) {
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
 }
 
-// Typed far faster than the game reads: the keys that do not fit are
-// dropped, as the text-mode keyboard dropped them, or read a part at a
-// time, never all kept.
+// Typed far faster than the game reads: the keys that do not fit in the
+// type-ahead queue are dropped, as the text-mode keyboard dropped them,
+// never all kept; and the game still answers.
 TEST(Pty, AFloodOfTypedKeysCostsNoMemoryAndTheNextKeyStillCounts) {
   PtySession game({});
   ASSERT_TRUE(game.ReadUntil(kTitle));
@@ -144,8 +232,13 @@ TEST(Pty, AFloodOfTypedKeysCostsNoMemoryAndTheNextKeyStillCounts) {
   const long before_kb = game.PeakKilobytes();
   game.Type(std::string(100'000, 'a'));
   game.Take();
-  game.Type("\r");
-  EXPECT_TRUE(game.ReadUntil(kYourMove, 30)) << "the key typed after the flood did not count";
+  // A key that comes with the flood's last bytes is dropped with them.
+  bool counted = false;
+  for (int attempt = 0; attempt < 30 && !counted; ++attempt) {
+    game.Type("\r");
+    counted = game.ReadUntil(kYourMove, 1);
+  }
+  EXPECT_TRUE(counted) << "no key typed after the flood counted";
 #ifndef EIR_GAME_SANITIZED
   // Kept whole, the flood took some 7 MiB.
   EXPECT_LT(game.PeakKilobytes() - before_kb, 2048);
@@ -154,27 +247,40 @@ TEST(Pty, AFloodOfTypedKeysCostsNoMemoryAndTheNextKeyStillCounts) {
 #endif
 }
 
-// While it waits, the game wakes only for what changes the screen: in a
-// game nothing blinks, so nothing at all; at the title the marker, about
-// four times a second.
-TEST(Pty, WaitingTheGameWakesOnlyForTheBlinkingMarker) {
+// While it waits, the game wakes only for what changes the screen: at the
+// title the marker, about four times a second; in a game the cursor, about
+// nine; on the rules screen, where nothing blinks, never.
+TEST(Pty, WaitingTheGameWakesOnlyForWhatBlinks) {
   PtySession game({});
   ASSERT_TRUE(game.ReadUntil(kTitle));
   game.ReadUntilQuiet(0.1, 1);
-  long before = game.WakeUps();
-  const auto start = std::chrono::steady_clock::now();
-  game.ReadUntilQuiet(2, 2);  // the blink writes every 0.27 s: never quiet
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const long at_title = game.WakeUps() - before;
+  const auto wake_ups_over = [&game](double seconds) {
+    const long before = game.WakeUps();
+    const auto start = std::chrono::steady_clock::now();
+    game.ReadUntilQuiet(seconds, seconds);  // the blink writes more often: never quiet
+    const double measured =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return std::pair{game.WakeUps() - before, measured};
+  };
+  const auto [at_title, title_seconds] = wake_ups_over(2);
   EXPECT_GT(at_title, 0) << "the marker does not blink";
-  EXPECT_LT(static_cast<double>(at_title), 10 * seconds + 2);
+  EXPECT_LT(static_cast<double>(at_title), 10 * title_seconds + 2);
 
   game.Type("\r");
   ASSERT_TRUE(game.ReadUntil(kYourMove));
+  game.ReadUntilQuiet(0.3, 0.5);
+  const auto [in_game, game_seconds] = wake_ups_over(2);
+  EXPECT_GT(in_game, 0) << "the cursor does not blink";
+  EXPECT_LT(static_cast<double>(in_game), 20 * game_seconds + 2);
+
+  game.Take();
+  game.Type("\x1b");  // give the game up, and read the rules
+  ASSERT_TRUE(game.ReadUntil(kTitle));
+  game.Type(kDown + "\r");
+  ASSERT_TRUE(game.ReadUntil(kRulesEnd));
   game.ReadUntilQuiet(1.0);
   game.Take();
-  before = game.WakeUps();
+  const long before = game.WakeUps();
   game.ReadUntilQuiet(1.5, 1.5);
   EXPECT_EQ(game.WakeUps(), before) << "the game woke while nothing changed";
   EXPECT_TRUE(game.Take().empty());

@@ -3,6 +3,8 @@
 #include "support/shell_quote.h"
 #include "text/cp866.h"
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #include <algorithm>
 
@@ -121,7 +123,12 @@ TmuxSession::TmuxSession(int columns, int rows, Launch launch, const std::string
   Tmux("-f " + ShellQuoted(directory_ + "/tmux.conf") + " new-session -d -x " +
        std::to_string(columns) + " -y " + std::to_string(rows) + " " + ShellQuoted(pane_program));
   if (launch == Launch::kInteractiveShell) {
-    SleepSeconds(0.3);
+    // Typed once bash shows its prompt.
+    WaitFor([](const std::vector<std::string>& shown) {
+      return std::any_of(shown.begin(), shown.end(), [](const std::string& row) {
+        return row.find_first_not_of(' ') != std::string::npos;
+      });
+    });
     SendText("PS1='$ '; " + ShellQuoted(program));
     SendKeys({"Enter"});
   }
@@ -218,6 +225,26 @@ bool TmuxSession::SendKeyUntilShown(const std::string& key, const std::string& t
     }
   }
   return false;
+}
+
+bool TmuxSession::WaitUntilInputRead(double seconds) {
+  const std::string tty = Tmux("display -p '#{pane_tty}'");
+  const int fd = open(tty.substr(0, tty.find('\n')).c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    return false;
+  }
+  // What tmux has been sent is in the terminal once tmux has answered the
+  // next command; the terminal's input queue then empties as the program
+  // reads it.
+  int empty_in_a_row = 0;
+  for (double waited = 0; waited < seconds && empty_in_a_row < 2; waited += 0.02) {
+    Tmux("display -p ''");
+    int unread = 0;
+    empty_in_a_row = ioctl(fd, FIONREAD, &unread) == 0 && unread == 0 ? empty_in_a_row + 1 : 0;
+    SleepSeconds(0.02);
+  }
+  close(fd);
+  return empty_in_a_row >= 2;
 }
 
 int TmuxSession::GamePid() {

@@ -52,6 +52,11 @@ class TmuxSession {
   // slow a machine. The key must be one that changes nothing after that.
   bool SendKeyUntilShown(const std::string& key, const std::string& text, double seconds = 30);
 
+  // Waits until the program in the pane has read all that was typed into
+  // its terminal, at most `seconds`: for a flood of keys that must have
+  // been taken in (or dropped) before the next is typed.
+  bool WaitUntilInputRead(double seconds = 30);
+
   // The rows of the pane as UTF-8, trailing blanks kept.
   std::vector<std::string> Text();
   TerminalScreen Capture();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 
 #include "console/terminal/colours.h"
 #include "support/screen_test_support.h"
@@ -69,20 +70,18 @@ bool Shows(const std::vector<std::string>& text, const std::string& needle) {
 enum class Palette {
   k256,
   k16,
-  k8,
-  kTrueColour,  // COLORTERM=truecolor in tmux: the game picks tmux-direct
+  k8,           // a terminal of eight colours only
+  kXterm,       // TERM=xterm: eight in its description, sixteen by SGR 90-97
+  kTrueColour,  // COLORTERM=truecolor in tmux: 24-bit SGR
   kDirect,      // a direct-colour description (xterm-direct) of its own
   kNoColour,    // NO_COLOR
   kMonochrome,  // a terminal without colours (vt100)
 };
 
-// The text screen's colour in RGB as tmux reports it. The direct-colour
-// descriptions keep colour numbers 0..7 for the themed ANSI colours, so
-// black is sent as the nearest RGB colour outside them, 010000.
+// The text screen's colour in RGB as tmux reports it: exact, black too.
 int ExactColour(int text_mode_colour) {
   const Rgb rgb = kTextModeColours[static_cast<std::size_t>(text_mode_colour)];
-  const int red = text_mode_colour == 0 ? 1 : rgb.red;
-  return kRgbColour | (red << 16) | (rgb.green << 8) | rgb.blue;
+  return kRgbColour | (rgb.red << 16) | (rgb.green << 8) | rgb.blue;
 }
 
 // What a golden colour letter looks like in a terminal of that palette.
@@ -101,8 +100,9 @@ std::pair<int, int> ExpectedColours(char letter, Palette palette = Palette::k256
     case Palette::kMonochrome:
       return {-1, -1};
     case Palette::k16:
+    case Palette::kXterm:
       return {AnsiColourOf(foreground), AnsiColourOf(background)};
-    case Palette::k8:  // the bright ones are the dark ones in bold
+    case Palette::k8:  // the bright ones are their dark ones, never bold
       return {AnsiColourOf(foreground & 7), AnsiColourOf(background)};
     case Palette::k256:
       break;
@@ -169,7 +169,6 @@ class TerminalSize : public ::testing::TestWithParam<std::pair<int, int>> {
 TEST_P(TerminalSize, ScreensMatchTheGoldens) {
   TmuxSession session(columns(), rows());
   ASSERT_TRUE(session.WaitFor(ShowsText(Spaced("ВЫХОД"))));
-  SleepSeconds(0.1);
   // The marker blinks, so compare the title with the marker's cells both ways.
   std::vector<std::u32string> title = GoldenRows("title_screen.chars");
   ASSERT_TRUE(session.WaitFor(PictureIs(title, columns(), rows()), 3));
@@ -199,8 +198,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TerminalSize,
                          ::testing::Values(std::pair{40, 25}, std::pair{80, 25},
                                            std::pair{100, 30}));
 
-// The blink's turns go to the terminal past ncurses' refresh; what is
-// drawn after them must still come out right, in every cell and colour.
+// The marker blinks while it moves: what is drawn after a turn of the
+// blink must still come out right, in every cell and colour.
 TEST(RealTerminal, AfterTheMarkerHasBlinkedTheMenuStillDrawsRight) {
   TmuxSession session(80, 25);
   ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
@@ -222,9 +221,9 @@ TEST(RealTerminal, AfterTheMarkerHasBlinkedTheMenuStillDrawsRight) {
   ExpectColoursMatch(session, "title_screen.colours", 80, 25);
 }
 
-// A turn of the blink that went past ncurses, then the marker moves with no
-// key read in between, as when a tone's wait ends: the cell that the turn
-// showed the marker on must not keep it.
+// A turn of the blink, then the marker moves with no key read in between,
+// as when a tone's wait ends: the cell that the turn showed the marker on
+// must not keep it.
 TEST(RealTerminal, AMarkerThatMovesRightAfterABlinkTurnLeavesNothingBehind) {
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect, "", EIR_BLINK_PROBE);
   const auto marker_at = [](const std::vector<std::u32string>& picture, int row) {
@@ -272,9 +271,9 @@ INSTANTIATE_TEST_SUITE_P(Launches, FromAFolderWithBlanks,
                                       : "typed_at_a_prompt";
                          });
 
-// A 16-colour terminal that a fresh machine has no entry for: compiled
-// here from xterm's, with the bright colours as SGR 90..97.
-std::string SixteenColourTerminfo() {
+// Terminals of 16 and 8 colours that a fresh machine has no entries for,
+// compiled here from xterm's: the bright colours as SGR 90..97, and none.
+std::string CompiledTerminfo() {
   const std::string directory = ::testing::TempDir() + "eir-terminfo";
   const std::string source = directory + ".src";
   {
@@ -283,6 +282,8 @@ std::string SixteenColourTerminfo() {
           << "\tcolors#16, pairs#256,\n"
           << "\tsetaf=\\E[%?%p1%{8}%<%t3%p1%d%e9%p1%{8}%-%d%;m,\n"
           << "\tsetab=\\E[%?%p1%{8}%<%t4%p1%d%e10%p1%{8}%-%d%;m,\n"
+          << "\tuse=xterm,\n"
+          << "eir-8color|a terminal of eight colours,\n"
           << "\tuse=xterm,\n";
   }
   Shell("mkdir -p " + ShellQuoted(directory) + " && tic -o " + ShellQuoted(directory) + " " +
@@ -296,8 +297,10 @@ std::string EnvironmentFor(Palette palette) {
     case Palette::k256:
       break;
     case Palette::k16:
-      return "TERMINFO=" + ShellQuoted(SixteenColourTerminfo()) + " TERM=eir-16color ";
+      return "TERMINFO=" + ShellQuoted(CompiledTerminfo()) + " TERM=eir-16color ";
     case Palette::k8:
+      return "TERMINFO=" + ShellQuoted(CompiledTerminfo()) + " TERM=eir-8color ";
+    case Palette::kXterm:
       return "TERM=xterm ";
     case Palette::kTrueColour:
       return "COLORTERM=truecolor ";
@@ -322,24 +325,25 @@ TEST_P(TerminalPalette, TheGameScreenKeepsItsColours) {
   ExpectColoursMatch(session, "game_screen.colours", 80, 25, GetParam());
 }
 
-// Where the terminal allows it, the blink's turns are written past
-// ncurses: in every palette both phases still show exactly the title, in
+// In every palette both phases of the blink show exactly the title, in
 // its colours.
 TEST_P(TerminalPalette, TheTitleBlinksInItsColours) {
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect, EnvironmentFor(GetParam()));
   const std::vector<std::u32string> title = GoldenRows("title_screen.chars");
   std::vector<std::u32string> hidden = title;
   hidden[12].replace(12, 3, U"   ");
+  // A phase lasts under a quarter of a second: on a busy machine a capture
+  // may miss some, but not every one for long.
   for (int cycle = 0; cycle < 2; ++cycle) {
-    ASSERT_TRUE(session.WaitFor(PictureIs(hidden, 80, 25), 3)) << "cycle " << cycle;
-    ASSERT_TRUE(session.WaitFor(PictureIs(title, 80, 25), 3)) << "cycle " << cycle;
+    ASSERT_TRUE(session.WaitFor(PictureIs(hidden, 80, 25), 20)) << "cycle " << cycle;
+    ASSERT_TRUE(session.WaitFor(PictureIs(title, 80, 25), 20)) << "cycle " << cycle;
   }
   ExpectColoursMatch(session, "title_screen.colours", 80, 25, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, TerminalPalette,
                          ::testing::Values(Palette::k256, Palette::k16, Palette::k8,
-                                           Palette::kTrueColour, Palette::kDirect,
+                                           Palette::kXterm, Palette::kTrueColour, Palette::kDirect,
                                            Palette::kNoColour, Palette::kMonochrome),
                          [](const ::testing::TestParamInfo<Palette>& palette) {
                            switch (palette.param) {
@@ -349,6 +353,8 @@ INSTANTIATE_TEST_SUITE_P(Palettes, TerminalPalette,
                                return std::string("colours16");
                              case Palette::k8:
                                return std::string("colours8");
+                             case Palette::kXterm:
+                               return std::string("xterm");
                              case Palette::kTrueColour:
                                return std::string("truecolour");
                              case Palette::kDirect:
@@ -402,13 +408,28 @@ TEST(RealTerminal, AGameToItsResultThenEscAndExit) {
     }
     ASSERT_NE(target_row, 0);
     // The cursor starts each turn on the computer's last answer; going to
-    // the top-left corner first makes the way there known.
+    // the top-left corner first makes the way there known. The keys go in
+    // groups that the type-ahead queue holds whole, each once the cursor
+    // (a block, while its blink shows it) has taken the last.
+    const auto cursor_at = [](int r, int c) {
+      return [r, c](const std::vector<std::string>& now) {
+        return Picture(
+                   now, 80,
+                   25)[static_cast<std::size_t>(2 * r + 2)][static_cast<std::size_t>(2 * c + 15)] ==
+               U'█';
+      };
+    };
     std::vector<std::string> keys(8, "Up");
-    keys.insert(keys.end(), 8, "Left");
-    keys.insert(keys.end(), static_cast<std::size_t>(target_row - 1), "Down");
-    keys.insert(keys.end(), static_cast<std::size_t>(target_column - 1), "Right");
-    keys.push_back("Enter");
+    keys.insert(keys.end(), 7, "Left");
     session.SendKeys(keys);
+    ASSERT_TRUE(session.WaitFor(cursor_at(1, 1)));
+    keys.assign(static_cast<std::size_t>(target_row - 1), "Down");
+    keys.insert(keys.end(), static_cast<std::size_t>(target_column - 1), "Right");
+    if (!keys.empty()) {
+      session.SendKeys(keys);
+    }
+    ASSERT_TRUE(session.WaitFor(cursor_at(target_row, target_column)));
+    session.SendKeys({"Enter"});
     session.WaitFor(
         [&](const std::vector<std::string>& now) {
           return Picture(now, 80, 25)[static_cast<std::size_t>(2 * target_row + 2)]
@@ -435,9 +456,8 @@ TEST(RealTerminal, AGameToItsResultThenEscAndExit) {
 TEST(RealTerminal, CtrlCThenAMenuMoveShowsTheBreakAndEndsWith130) {
   TmuxSession session(40, 25);
   ASSERT_TRUE(session.WaitFor(ShowsText("ВЫХОД")));
+  // A break alone stops nothing: the game stops at the tone of the move.
   session.SendKeys({"C-c"});
-  SleepSeconds(0.2);
-  EXPECT_NE(session.GamePid(), 0);  // a break alone stops nothing
   session.SendKeys({"Down"});
   ASSERT_TRUE(session.WaitFor(ShowsText("Hit any key to return to system")));
   // Both lines are in the colours of the moment, the marker's: they blink.
@@ -445,6 +465,32 @@ TEST(RealTerminal, CtrlCThenAMenuMoveShowsTheBreakAndEndsWith130) {
   session.SendKeys({"x"});
   EXPECT_EQ(session.WaitForExit(), 130);
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+}
+
+// Once the game has ended from the menu, the shell's own $? says 0. Typed
+// while the game still runs, the command would be its keys.
+void ExpectTheShellToSayStatus0(TmuxSession& session) {
+  ASSERT_TRUE(
+      session.WaitFor([&](const std::vector<std::string>&) { return session.GamePid() == 0; }));
+  session.SendText("echo STATUS=$?");
+  session.SendKeys({"Enter"});
+  EXPECT_TRUE(session.WaitFor(ShowsText("STATUS=0")));
+}
+
+// Stops the game at the title with `signal_number` from outside, and
+// brings it back with the shell's fg.
+void StopThenFg(TmuxSession& session, int signal_number) {
+  ASSERT_TRUE(session.WaitFor(ShowsText("ВЫХОД")));
+  const int pid = session.GamePid();
+  ASSERT_NE(pid, 0);
+  kill(pid, signal_number);
+  ASSERT_TRUE(session.WaitFor(ShowsText("Stopped")));
+  EXPECT_EQ(session.GameState(), 'T');
+  if (signal_number != SIGSTOP) {
+    EXPECT_FALSE(Shows(session.Text(), "ВЫХОД"));  // the game gave the shell its screen back
+  }
+  session.SendText("fg");
+  session.SendKeys({"Enter"});
 }
 
 TEST(RealTerminal, CtrlZSuspendsAndFgRedrawsTheWholeScreen) {
@@ -463,32 +509,33 @@ TEST(RealTerminal, CtrlZSuspendsAndFgRedrawsTheWholeScreen) {
   title[14].replace(12, 3, U"◄♦►");
   EXPECT_TRUE(session.WaitFor(PictureIs(title, 40, 25)));
   session.SendKeys({"Down", "Enter"});
-  // Typed while the game still runs, the command would be its key.
-  ASSERT_TRUE(
-      session.WaitFor([&](const std::vector<std::string>&) { return session.GamePid() == 0; }));
-  session.SendText("echo STATUS=$?");
-  session.SendKeys({"Enter"});
-  EXPECT_TRUE(session.WaitFor(ShowsText("STATUS=0")));
+  ExpectTheShellToSayStatus0(session);
 }
 
 TEST(RealTerminal, ASigtstpSentToTheGameSuspendsItAsCtrlZDoes) {
   TmuxSession session(40, 25, TmuxSession::Launch::kInteractiveShell);
-  ASSERT_TRUE(session.WaitFor(ShowsText("ВЫХОД")));
-  const int pid = session.GamePid();
-  ASSERT_NE(pid, 0);
-  kill(pid, SIGTSTP);
-  ASSERT_TRUE(session.WaitFor(ShowsText("Stopped")));
-  EXPECT_EQ(session.GameState(), 'T');
-  EXPECT_FALSE(Shows(session.Text(), "ВЫХОД"));  // the shell's own screen is back
-  session.SendText("fg");
-  session.SendKeys({"Enter"});
+  StopThenFg(session, SIGTSTP);
   EXPECT_TRUE(session.WaitFor(PictureIs(GoldenRows("title_screen.chars"), 40, 25)));
   session.SendKeys({"Down", "Down", "Enter"});
-  ASSERT_TRUE(
-      session.WaitFor([&](const std::vector<std::string>&) { return session.GamePid() == 0; }));
-  session.SendText("echo STATUS=$?");
-  session.SendKeys({"Enter"});
-  EXPECT_TRUE(session.WaitFor(ShowsText("STATUS=0")));
+  ExpectTheShellToSayStatus0(session);
+}
+
+// A stop the game cannot see: the shell takes the terminal in its own
+// modes, and `fg` must give the game its raw keys and its whole picture
+// back.
+TEST(RealTerminal, ASigstopThenFgGivesTheGameItsTerminalBack) {
+  TmuxSession session(40, 25, TmuxSession::Launch::kInteractiveShell);
+  StopThenFg(session, SIGSTOP);
+  EXPECT_TRUE(session.WaitFor(PictureIs(GoldenRows("title_screen.chars"), 40, 25)))
+      << "the shell's text stayed over the picture";
+  // One key, no Enter: it must reach the game at once.
+  session.SendKeys({"Down"});
+  std::vector<std::u32string> title = GoldenRows("title_screen.chars");
+  title[12].replace(12, 3, U"   ");
+  title[14].replace(12, 3, U"◄♦►");
+  EXPECT_TRUE(session.WaitFor(PictureIs(title, 40, 25))) << "the keys wait for Enter";
+  session.SendKeys({"Down", "Enter"});
+  ExpectTheShellToSayStatus0(session);
 }
 
 TEST(RealTerminal, WithoutSoundTheRulesUnrollAtTheSamePace) {
@@ -569,14 +616,16 @@ TEST(RealTerminal, WhenTheTerminalGoesAwayTheGameEnds) {
 
 TEST(RealTerminal, ATooSmallTerminalShowsANoticeUntilItGrows) {
   TmuxSession session(30, 20);
-  ASSERT_TRUE(session.WaitFor(ShowsText("Enlarge to 40 x 24")));
-  session.SendKeys({"Enter"});  // the game goes on underneath
-  SleepSeconds(0.3);
+  ASSERT_TRUE(session.WaitFor(ShowsText("Увеличьте окно до 40 × 24")));
+  EXPECT_TRUE(Shows(session.Text(), "Enlarge the window to 40 × 24"));
+  session.SendKeys({"Enter"});  // held until the picture shows
+  ASSERT_TRUE(session.WaitUntilInputRead());
   session.Resize(80, 24);
   EXPECT_TRUE(session.WaitFor(ShowsText("В А Ш   Х О Д")));
   const std::vector<std::u32string> game = GoldenRows("game_screen.chars");
   EXPECT_TRUE(session.WaitFor(
       PictureIs(std::vector<std::u32string>(game.begin(), game.begin() + 24), 80, 24, 24)));
+  EXPECT_FALSE(Shows(session.Text(), "Enlarge")) << "the notice stayed";
 }
 
 TEST(RealTerminal, ABurstOfRandomKeysLeavesItRunningAndResponsive) {
@@ -603,7 +652,7 @@ TEST(RealTerminal, ABurstOfRandomKeysLeavesItRunningAndResponsive) {
   for (std::size_t at = 0; at < burst.size(); at += 500) {
     session.SendText(burst.substr(at, 500));
   }
-  SleepSeconds(1.0);
+  ASSERT_TRUE(session.WaitUntilInputRead());
   EXPECT_NE(session.GamePid(), 0);
   // Still answering: Up twice selects item 1 wherever the marker was, Enter
   // plays. Sent again for as long as a slow game may still be at the burst,
@@ -645,16 +694,50 @@ int ItemOnceShown(TmuxSession& session) {
   return item;
 }
 
+// A burst of 1,200 menu moves, down and up, as held keys or a paste give
+// them: what the type-ahead queue cannot take is dropped, so the menu
+// moves at most 15 times after it (a second of tones), not for a minute.
+TEST(RealTerminal, ABurstOfMenuMovesIsOverSoonAfterItEnds) {
+  TmuxSession session(80, 25);
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  std::string burst;
+  for (int i = 0; i < 600; ++i) {
+    burst += "\x1b[B\x1b[A";
+  }
+  for (std::size_t at = 0; at < burst.size(); at += 600) {
+    session.SendText(burst.substr(at, 600));
+  }
+  // Once the burst is read, what the queue kept plays out at one tone a
+  // move: the marker comes to rest, on however slow a machine, long before
+  // the burst would have played out whole (a minute).
+  ASSERT_TRUE(session.WaitUntilInputRead());
+  std::set<int> items;
+  const auto start = std::chrono::steady_clock::now();
+  bool at_rest = false;
+  while (!at_rest && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+    items.clear();
+    const auto window = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - window < std::chrono::milliseconds(1500)) {
+      if (const int item = MarkedItem(session.Text()); item != 0) {
+        items.insert(item);
+      }
+      SleepSeconds(0.02);
+    }
+    at_rest = items.size() == 1;
+  }
+  EXPECT_EQ(items.size(), 1U) << "the marker still moves";
+}
+
 TEST(RealTerminal, KeysThatTheGameIgnoresNeverEndIt) {
   TmuxSession session(80, 25);
   ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
   // Each on its own, so that each is one read of the terminal: Ctrl+A,
-  // Shift+Up, Ctrl+Right and Shift+F3 decode to nothing.
+  // Shift+Up (Up, at the first item), Ctrl+Right and Shift+F3 change nothing.
   const char* ignored[] = {"C-a", "S-Up", "C-Right", "S-F3"};
   for (int i = 0; i < 500; ++i) {
     session.SendKeys({ignored[i % 4]});
   }
-  SleepSeconds(0.3);
+  ASSERT_TRUE(session.WaitUntilInputRead());
   ASSERT_NE(session.GamePid(), 0) << session.Stderr();
   EXPECT_EQ(ItemOnceShown(session), 1);
   session.SendKeys({"Down"});
@@ -665,15 +748,15 @@ TEST(RealTerminal, KeysThatTheGameIgnoresNeverEndIt) {
 TEST(RealTerminal, AltWithALetterOrDigitChangesNothing) {
   TmuxSession session(80, 25);
   ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
-  // Alt+P is not Down, and not Esc followed by a P; then one Down.
+  // Alt+P is not Down, and not Esc followed by a P; then one Down, and
+  // Enter chooses the rules (not the exit) however fast the keys were read.
   session.SendKeys({"M-p"});
   session.SendKeys({"M-P"});
   session.SendKeys({"Down"});
-  ASSERT_TRUE(
-      session.WaitFor([](const std::vector<std::string>& text) { return MarkedItem(text) >= 2; }));
-  SleepSeconds(0.5);
-  EXPECT_EQ(ItemOnceShown(session), 2);
-
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitFor(ShowsText("И Г Р А   ' В О С Е М Ь - В - Р Я Д У '")))
+      << session.Stderr();
+  ASSERT_TRUE(session.SendKeyUntilShown("Left", "В Ы Х О Д"));
   session.SendKeys({"Up"});
   session.SendKeys({"Enter"});
   ASSERT_TRUE(session.WaitFor(ShowsText("В А Ш   Х О Д")));

@@ -13,21 +13,11 @@
 
 #include "console/palette.h"
 #include "support/xvfb_server.h"
+#include "window_shot.h"
 
 struct _XDisplay;
 
 namespace eir::e2e {
-
-// The window's pixels, a row after another.
-struct WindowShot {
-  int width = 0;
-  int height = 0;
-  std::vector<Rgb> pixels;
-  const Rgb& at(int x, int y) const {
-    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                  static_cast<std::size_t>(x)];
-  }
-};
 
 class XvfbSession {
  public:

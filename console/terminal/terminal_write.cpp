@@ -1,0 +1,77 @@
+#include "console/terminal/terminal_write.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+namespace eir {
+namespace {
+
+std::int64_t NowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+}  // namespace
+
+void WriteToTerminal(std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    const ssize_t written = write(STDOUT_FILENO, bytes.data() + at, bytes.size() - at);
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      return;
+    }
+    at += static_cast<std::size_t>(written);
+  }
+}
+
+bool WriteWithin(const char* path, const char* bytes, std::size_t length,
+                 std::chrono::milliseconds bound) {
+  const int terminal = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (terminal < 0) {
+    return false;
+  }
+  const std::int64_t give_up = NowMs() + bound.count();
+  std::size_t at = 0;
+  while (at < length) {
+    const ssize_t written = write(terminal, bytes + at, length - at);
+    if (written > 0) {
+      at += static_cast<std::size_t>(written);
+      continue;
+    }
+    if (written < 0 && errno != EAGAIN && errno != EINTR) {
+      break;  // gone
+    }
+    const std::int64_t left = give_up - NowMs();
+    if (left <= 0) {
+      break;
+    }
+    // Until the terminal has room again, or the bound.
+    pollfd room{terminal, POLLOUT, 0};
+    if (poll(&room, 1, static_cast<int>(left)) < 0 && errno != EINTR) {
+      break;
+    }
+    if ((room.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+      break;
+    }
+  }
+  if (at < length) {
+    // A last try: what the terminal has not read of the picture would only
+    // be drawn over, and once it is dropped the rest fits.
+    tcflush(terminal, TCOFLUSH);
+    const ssize_t written = write(terminal, bytes + at, length - at);
+    at += written > 0 ? static_cast<std::size_t>(written) : 0;
+  }
+  close(terminal);
+  return at == length;
+}
+
+}  // namespace eir
