@@ -5,12 +5,18 @@
 // Shared by every front end that is handed such keys, so that each maps
 // them alike. Pure.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/input.h"
 
 namespace eir {
+
+// A key that types `key`, as the keyboard's queue holds it.
+InputEvent TypedKey(std::string key);
+// An extended key: code 0, then its scan code.
+InputEvent ExtendedKey(char scan_code);
 
 // Ctrl with a letter 'a'..'z' types the control codes 1..26.
 InputEvent ControlLetter(char letter);

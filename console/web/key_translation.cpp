@@ -10,14 +10,6 @@
 namespace eir {
 namespace {
 
-InputEvent Key(std::string key) {
-  return {InputEvent::Kind::kKey, std::move(key)};
-}
-
-InputEvent Extended(char scan_code) {
-  return Key(keys::Extended(scan_code));
-}
-
 bool PressOnly(std::string_view code) {
   constexpr std::array<std::string_view, 9> kModifiers = {
       "ShiftLeft", "ShiftRight", "ControlLeft", "ControlRight", "AltLeft",
@@ -121,19 +113,19 @@ void TranslateKeyDown(const BrowserKey& key, std::vector<InputEvent>& events) {
     return;
   }
   if (enter) {
-    events.push_back(Key(keys::kEnter));
+    events.push_back(TypedKey(keys::kEnter));
   } else if (code == "Escape") {
-    events.push_back(Key(keys::kEsc));
+    events.push_back(TypedKey(keys::kEsc));
   } else if (code == "Backspace") {
-    events.push_back(Key(keys::kBackspace));
+    events.push_back(TypedKey(keys::kBackspace));
   } else if (code == "Tab") {
-    events.push_back(Key(modifiers.shift ? keys::kBackTab : keys::kTab));
+    events.push_back(TypedKey(modifiers.shift ? keys::kBackTab : keys::kTab));
   } else if (const auto grey = GreyKeyAt(code, key.num_lock)) {
-    events.push_back(Extended(scan::GreyKeyScanCode(*grey, modifiers)));
+    events.push_back(ExtendedKey(scan::GreyKeyScanCode(*grey, modifiers)));
   } else if (const auto function = FunctionScanCode(code, modifiers)) {
-    events.push_back(Extended(*function));
+    events.push_back(ExtendedKey(*function));
   } else if (const auto us_key = UsKeyAt(code); us_key && modifiers.alt && !modifiers.ctrl) {
-    events.push_back(Extended(*scan::AltScanCode(*us_key)));
+    events.push_back(ExtendedKey(*scan::AltScanCode(*us_key)));
   } else if (us_key && modifiers.ctrl && !modifiers.alt && *us_key >= 'a' && *us_key <= 'z') {
     events.push_back(ControlLetter(*us_key));
   } else if (!modifiers.ctrl && !modifiers.alt && OneCharacter(key.key)) {

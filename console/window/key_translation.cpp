@@ -9,14 +9,6 @@
 namespace eir {
 namespace {
 
-InputEvent Key(std::string key) {
-  return {InputEvent::Kind::kKey, std::move(key)};
-}
-
-InputEvent Extended(char scan_code) {
-  return Key(keys::Extended(scan_code));
-}
-
 // The letter or digit printed on the key at this place of a US keyboard:
 // the text mode's scan codes follow the keys' places, whatever the layout.
 std::optional<char> UsKeyAt(SDL_Scancode scancode) {
@@ -144,19 +136,20 @@ WindowAction KeyTranslator::KeyDown(const SDL_KeyboardEvent& key, std::vector<In
     return WindowAction::kNone;
   }
   if (enter) {
-    events.push_back(Key(keys::kEnter));
+    events.push_back(TypedKey(keys::kEnter));
   } else if (scancode == SDL_SCANCODE_ESCAPE) {
-    events.push_back(Key(keys::kEsc));
+    events.push_back(TypedKey(keys::kEsc));
   } else if (scancode == SDL_SCANCODE_BACKSPACE) {
-    events.push_back(Key(keys::kBackspace));
+    events.push_back(TypedKey(keys::kBackspace));
   } else if (scancode == SDL_SCANCODE_TAB) {
-    events.push_back(shift ? Key(keys::kBackTab) : Key(keys::kTab));  // Shift+Tab: back tab
+    events.push_back(shift ? TypedKey(keys::kBackTab)
+                           : TypedKey(keys::kTab));  // Shift+Tab: back tab
   } else if (const auto grey = GreyKeyOf(scancode, (mod & KMOD_NUM) != 0)) {
-    events.push_back(Extended(scan::GreyKeyScanCode(*grey, {shift, ctrl, alt})));
+    events.push_back(ExtendedKey(scan::GreyKeyScanCode(*grey, {shift, ctrl, alt})));
   } else if (const auto function = FunctionKeyNumber(scancode)) {
-    events.push_back(Extended(scan::FunctionKeyScanCode(*function, {shift, ctrl, alt})));
+    events.push_back(ExtendedKey(scan::FunctionKeyScanCode(*function, {shift, ctrl, alt})));
   } else if (const auto us_key = UsKeyAt(scancode); us_key && alt && !ctrl) {
-    events.push_back(Extended(*scan::AltScanCode(*us_key)));
+    events.push_back(ExtendedKey(*scan::AltScanCode(*us_key)));
   } else if (us_key && ctrl && !alt && *us_key >= 'a' && *us_key <= 'z') {
     events.push_back(ControlLetter(*us_key));
   } else {
