@@ -183,5 +183,43 @@ TEST_F(ToneTrackTest, SilenceDropsEverythingAtOnce) {
   EXPECT_TRUE(track.finished());
 }
 
+// A device that is handed each tone's samples as the tone is asked for, as
+// the browser's is: exactly up to the end of the last tone, so that the
+// rules' tones, each asked for when the one before has ended, still join
+// into one sound; a device that stopped begins afresh at its lag.
+TEST(ToneTrackAhead, RenderingToTheEndOfEachToneJoinsTonesThatFollowAtOnce) {
+  ToneTrack track(kRate, kLag);
+  std::vector<std::int16_t> samples;
+  const auto render_ahead = [&](Nanoseconds now) {
+    std::vector<std::int16_t> block(static_cast<std::size_t>(track.SamplesToEnd(now)));
+    track.Render(block, now);
+    samples.insert(samples.end(), block.begin(), block.end());
+  };
+  Nanoseconds start{0};
+  for (const auto& [frequency, ticks] : {std::pair{50, 2}, std::pair{40, 1}, std::pair{40, 1}}) {
+    const Nanoseconds duration = kClockTick * ticks;
+    track.Play(frequency, start, duration);
+    render_ahead(start + milliseconds(3));  // the console wakes a little late
+    start += duration;
+  }
+  EXPECT_NEAR(Samples(track.RenderedUntil()), Samples(start), 1);
+  std::vector<testing::Sound> sounds = FindSounds(samples, kRate, SquareWaveSynth::kAmplitude);
+  ASSERT_EQ(sounds.size(), 1U);
+  // The first samples stood the lag behind the console's late wake-up.
+  EXPECT_NEAR(static_cast<double>(sounds[0].start), Samples(kLag - milliseconds(3)) + 24, 1);
+  // The device fades the last tone out: the samples end with it.
+  EXPECT_NEAR(Length(sounds[0]), Samples(kClockTick * 4) - 24, 2);
+
+  track.DeviceStopped();
+  const std::size_t before = samples.size();
+  track.Play(100, milliseconds(2000), kClockTick);
+  render_ahead(milliseconds(2000));
+  sounds = FindSounds(
+      std::vector<std::int16_t>(samples.begin() + static_cast<long>(before), samples.end()), kRate,
+      SquareWaveSynth::kAmplitude);
+  ASSERT_EQ(sounds.size(), 1U);
+  EXPECT_NEAR(static_cast<double>(sounds[0].start), Samples(kLag) + 24, 1);
+}
+
 }  // namespace
 }  // namespace eir

@@ -3,6 +3,7 @@
 // over an exact range of samples. Pure: the device only asks it for the
 // next block.
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <span>
@@ -27,6 +28,13 @@ class SquareWaveSynth {
   void Render(std::span<std::int16_t> out);
 
   std::int64_t position() const { return position_; }
+  // Where the last tone added ends; the position when none is to come.
+  std::int64_t end() const {
+    return segments_.empty() ? position_ : std::max(position_, segments_.back().end);
+  }
+  // The device stopped playing: what sounded has ended, with no fade left
+  // to render.
+  void Stopped() { gain_ = 0; }
   // Everything added has been rendered (the fade of its end included).
   bool finished() const {
     return (segments_.empty() || segments_.back().end <= position_) && gain_ == 0;

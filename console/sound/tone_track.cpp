@@ -47,12 +47,29 @@ void ToneTrack::HandOverWaitingTones() {
   waiting_.clear();
 }
 
-void ToneTrack::Render(std::span<std::int16_t> out, Nanoseconds now) {
+void ToneTrack::AnchorIfStarting(Nanoseconds now) {
   if (!anchored_) {
     anchored_ = true;
     anchor_sample_ = synth_.position();
     anchor_time_ = now - lag_;
   }
+}
+
+std::int64_t ToneTrack::SamplesToEnd(Nanoseconds now) {
+  AnchorIfStarting(now);
+  HandOverWaitingTones();
+  return synth_.end() - synth_.position();
+}
+
+Nanoseconds ToneTrack::RenderedUntil() const {
+  const double seconds =
+      static_cast<double>(synth_.position() - anchor_sample_) / synth_.sample_rate();
+  return anchor_time_ +
+         std::chrono::duration_cast<Nanoseconds>(std::chrono::duration<double>(seconds));
+}
+
+void ToneTrack::Render(std::span<std::int16_t> out, Nanoseconds now) {
+  AnchorIfStarting(now);
   const bool finished_before = finished();
   HandOverWaitingTones();
   synth_.Render(out);

@@ -36,9 +36,23 @@ class ToneTrack {
 
   // The device has stopped: the block it renders when it starts again
   // fixes the clock afresh.
-  void DeviceStopped() { anchored_ = false; }
+  void DeviceStopped() {
+    anchored_ = false;
+    synth_.Stopped();
+  }
   // The next block, rendered at `now` on the console's clock.
   void Render(std::span<std::int16_t> out, Nanoseconds now);
+
+  // For a device that is handed its samples ahead of time rather than
+  // asking for each block as it plays: how many samples from those rendered
+  // so far reach the end of the last tone asked for, with the tones placed
+  // as a block rendered at `now` would place them. Rendering exactly these
+  // lets a tone that follows at once join without a gap; the fade after the
+  // last one is then the device's.
+  std::int64_t SamplesToEnd(Nanoseconds now);
+  // The moment on the console's clock that the next sample rendered stands
+  // for; only while the device runs.
+  Nanoseconds RenderedUntil() const;
 
   // Everything asked for has been rendered.
   bool finished() const { return waiting_.empty() && synth_.finished(); }
@@ -54,6 +68,8 @@ class ToneTrack {
   };
 
   std::int64_t SampleAt(Nanoseconds time) const;
+  // The first block after a start fixes where the clock stands.
+  void AnchorIfStarting(Nanoseconds now);
   void HandOverWaitingTones();
 
   Nanoseconds lag_;

@@ -5,10 +5,16 @@
 #include <cstdint>
 #include <span>
 
+#include "console/window/font.h"
+
 namespace eir {
 
 // The bytes of 866_8x16.psf: PSF1, 256 glyphs of 8 x 16 dots in code page
 // 866 order.
 std::span<const std::uint8_t> EmbeddedFontFile();
+
+// Those glyphs, for a front end that draws with them. Throws FrontEndEnded
+// (the game cannot start) when the bytes are damaged.
+Font BuiltInFont();
 
 }  // namespace eir

@@ -3,19 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "console/keyboard.h"
 #include "console/keys.h"
-#include "text/cp866.h"
 
 namespace eir {
 namespace {
-
-InputEvent Key(std::string key) {
-  return {InputEvent::Kind::kKey, std::move(key)};
-}
-
-InputEvent Extended(char scan_code) {
-  return Key(keys::Extended(scan_code));
-}
 
 // The letter or digit printed on the key at this place of a US keyboard:
 // the text mode's scan codes follow the keys' places, whatever the layout.
@@ -144,22 +136,22 @@ WindowAction KeyTranslator::KeyDown(const SDL_KeyboardEvent& key, std::vector<In
     return WindowAction::kNone;
   }
   if (enter) {
-    events.push_back(Key(keys::kEnter));
+    events.push_back(TypedKey(keys::kEnter));
   } else if (scancode == SDL_SCANCODE_ESCAPE) {
-    events.push_back(Key(keys::kEsc));
+    events.push_back(TypedKey(keys::kEsc));
   } else if (scancode == SDL_SCANCODE_BACKSPACE) {
-    events.push_back(Key(keys::kBackspace));
+    events.push_back(TypedKey(keys::kBackspace));
   } else if (scancode == SDL_SCANCODE_TAB) {
-    events.push_back(shift ? Key(keys::kBackTab) : Key(keys::kTab));  // Shift+Tab: back tab
+    events.push_back(shift ? TypedKey(keys::kBackTab)
+                           : TypedKey(keys::kTab));  // Shift+Tab: back tab
   } else if (const auto grey = GreyKeyOf(scancode, (mod & KMOD_NUM) != 0)) {
-    events.push_back(Extended(scan::GreyKeyScanCode(*grey, {shift, ctrl, alt})));
+    events.push_back(ExtendedKey(scan::GreyKeyScanCode(*grey, {shift, ctrl, alt})));
   } else if (const auto function = FunctionKeyNumber(scancode)) {
-    events.push_back(Extended(scan::FunctionKeyScanCode(*function, {shift, ctrl, alt})));
+    events.push_back(ExtendedKey(scan::FunctionKeyScanCode(*function, {shift, ctrl, alt})));
   } else if (const auto us_key = UsKeyAt(scancode); us_key && alt && !ctrl) {
-    events.push_back(Extended(*scan::AltScanCode(*us_key)));
+    events.push_back(ExtendedKey(*scan::AltScanCode(*us_key)));
   } else if (us_key && ctrl && !alt && *us_key >= 'a' && *us_key <= 'z') {
-    // Ctrl+A..Ctrl+Z type the control codes 1..26.
-    events.push_back(Key(std::string(1, static_cast<char>(*us_key - 'a' + 1))));
+    events.push_back(ControlLetter(*us_key));
   } else {
     return WindowAction::kNone;  // typed characters come as text
   }
@@ -172,18 +164,7 @@ void KeyTranslator::TextInput(std::string_view utf8, std::vector<InputEvent>& ev
     text_taken_ = false;
     return;
   }
-  while (!utf8.empty()) {
-    const FirstGlyph first = DecodeFirstGlyph(utf8);
-    utf8.remove_prefix(first.length);
-    if (!first.glyph) {
-      continue;
-    }
-    const std::optional<std::uint8_t> code = Cp866CodeOf(*first.glyph);
-    // Codes below 32 and 127 are control keys, not characters one types.
-    if (code && *code >= 32 && *code != 127) {
-      events.push_back(Key(std::string(1, static_cast<char>(*code))));
-    }
-  }
+  AppendTypedCharacters(utf8, events);
 }
 
 }  // namespace eir

@@ -20,14 +20,6 @@ namespace {
 
 constexpr std::string_view kProgramName = "eight-in-a-row-window";
 
-Font BuiltInFont() {
-  std::optional<Font> font = Font::FromPsf1(EmbeddedFontFile());
-  if (!font) {
-    throw FrontEndEnded{kExitCannotStart, "the built-in font is damaged"};
-  }
-  return *font;
-}
-
 // The window game's display: SDL's video, the window, and the console
 // shown in it, given up in the reverse order. On the heap, as the Io of
 // every front end is: its picture is too large for a small stack.

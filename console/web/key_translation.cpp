@@ -1,0 +1,136 @@
+#include "console/web/key_translation.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "console/keyboard.h"
+#include "console/keys.h"
+
+namespace eir {
+namespace {
+
+bool PressOnly(std::string_view code) {
+  constexpr std::array<std::string_view, 9> kModifiers = {
+      "ShiftLeft", "ShiftRight", "ControlLeft", "ControlRight", "AltLeft",
+      "AltRight",  "CapsLock",   "NumLock",     "ScrollLock"};
+  for (const std::string_view modifier : kModifiers) {
+    if (code == modifier) {
+      return true;
+    }
+  }
+  return false;
+}
+
+struct GreyPlace {
+  std::string_view code;
+  GreyKey key;
+  bool keypad;  // a grey key only without Num Lock; types a digit with it
+};
+constexpr std::array<GreyPlace, 20> kGreyPlaces = {{
+    {"ArrowUp", GreyKey::kUp, false},     {"ArrowDown", GreyKey::kDown, false},
+    {"ArrowLeft", GreyKey::kLeft, false}, {"ArrowRight", GreyKey::kRight, false},
+    {"Home", GreyKey::kHome, false},      {"End", GreyKey::kEnd, false},
+    {"PageUp", GreyKey::kPageUp, false},  {"PageDown", GreyKey::kPageDown, false},
+    {"Insert", GreyKey::kInsert, false},  {"Delete", GreyKey::kDelete, false},
+    {"Numpad8", GreyKey::kUp, true},      {"Numpad2", GreyKey::kDown, true},
+    {"Numpad4", GreyKey::kLeft, true},    {"Numpad6", GreyKey::kRight, true},
+    {"Numpad7", GreyKey::kHome, true},    {"Numpad1", GreyKey::kEnd, true},
+    {"Numpad9", GreyKey::kPageUp, true},  {"Numpad3", GreyKey::kPageDown, true},
+    {"Numpad0", GreyKey::kInsert, true},  {"NumpadDecimal", GreyKey::kDelete, true},
+}};
+
+std::optional<GreyKey> GreyKeyAt(std::string_view code, bool num_lock) {
+  for (const GreyPlace& place : kGreyPlaces) {
+    if (place.code == code && !(place.keypad && num_lock)) {
+      return place.key;
+    }
+  }
+  return std::nullopt;
+}
+
+// F1..F10 and F12 by the key's name ("F1" .. "F12"); F11 is the page's.
+std::optional<char> FunctionScanCode(std::string_view code, Modifiers modifiers) {
+  if (code.size() < 2 || code.size() > 3 || code[0] != 'F') {
+    return std::nullopt;
+  }
+  int number = 0;
+  for (const char digit : code.substr(1)) {
+    if (digit < '0' || digit > '9') {
+      return std::nullopt;
+    }
+    number = number * 10 + (digit - '0');
+  }
+  if (number < 1 || number > 12 || number == 11) {
+    return std::nullopt;
+  }
+  return scan::FunctionKeyScanCode(number, modifiers);
+}
+
+// The letter or digit printed on the key at this place of a US keyboard:
+// the text mode's scan codes follow the keys' places, whatever the layout.
+std::optional<char> UsKeyAt(std::string_view code) {
+  if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') {
+    return static_cast<char>(code[3] - 'A' + 'a');
+  }
+  if (code.size() == 6 && code.substr(0, 5) == "Digit" && code[5] >= '0' && code[5] <= '9') {
+    return code[5];
+  }
+  return std::nullopt;
+}
+
+// Whether `key` is one character (in UTF-8) rather than the name of a key.
+bool OneCharacter(std::string_view key) {
+  if (key.empty()) {
+    return false;
+  }
+  const auto lead = static_cast<unsigned char>(key[0]);
+  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  return key.size() == length;
+}
+
+}  // namespace
+
+void TranslateKeyDown(const BrowserKey& key, std::vector<InputEvent>& events) {
+  const std::string_view code = key.code;
+  // AltGr types characters of the layout; only a real Ctrl or Alt makes
+  // their keys.
+  const Modifiers modifiers{key.shift, key.ctrl && !key.alt_graph, key.alt && !key.alt_graph};
+
+  if (PressOnly(code)) {
+    // A held modifier repeats on no keyboard the game knew.
+    if (!key.repeat) {
+      events.push_back({InputEvent::Kind::kPressOnly, {}});
+    }
+    return;
+  }
+  const bool enter = code == "Enter" || code == "NumpadEnter";
+  if (code == "F11" || (enter && modifiers.alt)) {
+    return;  // the page's full screen
+  }
+  if (modifiers.ctrl && (code == "Pause" || code == "KeyC")) {
+    events.push_back({InputEvent::Kind::kBreak, {}});
+    return;
+  }
+  if (enter) {
+    events.push_back(TypedKey(keys::kEnter));
+  } else if (code == "Escape") {
+    events.push_back(TypedKey(keys::kEsc));
+  } else if (code == "Backspace") {
+    events.push_back(TypedKey(keys::kBackspace));
+  } else if (code == "Tab") {
+    events.push_back(TypedKey(modifiers.shift ? keys::kBackTab : keys::kTab));
+  } else if (const auto grey = GreyKeyAt(code, key.num_lock)) {
+    events.push_back(ExtendedKey(scan::GreyKeyScanCode(*grey, modifiers)));
+  } else if (const auto function = FunctionScanCode(code, modifiers)) {
+    events.push_back(ExtendedKey(*function));
+  } else if (const auto us_key = UsKeyAt(code); us_key && modifiers.alt && !modifiers.ctrl) {
+    events.push_back(ExtendedKey(*scan::AltScanCode(*us_key)));
+  } else if (us_key && modifiers.ctrl && !modifiers.alt && *us_key >= 'a' && *us_key <= 'z') {
+    events.push_back(ControlLetter(*us_key));
+  } else if (!modifiers.ctrl && !modifiers.alt && OneCharacter(key.key)) {
+    AppendTypedCharacters(key.key, events);
+  }
+}
+
+}  // namespace eir

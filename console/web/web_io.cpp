@@ -1,0 +1,105 @@
+#include "console/web/web_io.h"
+
+#include <algorithm>
+#include <array>
+
+#include "console/console.h"
+#include "console/palette.h"
+#include "console/window/frame_layout.h"
+
+namespace eir {
+namespace {
+
+using Rgba = std::array<std::uint8_t, 4>;
+
+constexpr std::array<Rgba, 16> RgbaColours() {
+  std::array<Rgba, 16> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const Rgb& rgb = kTextModeColours[i];
+    colours[i] = {static_cast<std::uint8_t>(rgb.red), static_cast<std::uint8_t>(rgb.green),
+                  static_cast<std::uint8_t>(rgb.blue), 0xFF};
+  }
+  return colours;
+}
+constexpr std::array<Rgba, 16> kRgbaColours = RgbaColours();
+
+constexpr std::size_t kPictureBytes =
+    static_cast<std::size_t>(kScreenDotsWide) * static_cast<std::size_t>(kScreenDotsHigh) * 4;
+
+// Paints `area` of the dots into the picture.
+void Paint(const DotImage& dots, const DotRect& area, std::vector<std::uint8_t>& picture) {
+  for (int y = area.y; y < area.y + area.height; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * kScreenDotsWide;
+    for (int x = area.x; x < area.x + area.width; ++x) {
+      const std::size_t dot = row + static_cast<std::size_t>(x);
+      const Rgba& colour = kRgbaColours[dots[dot]];
+      std::copy(colour.begin(), colour.end(),
+                picture.begin() + static_cast<std::ptrdiff_t>(4 * dot));
+    }
+  }
+}
+
+std::optional<std::chrono::milliseconds> Until(Nanoseconds now, std::optional<Nanoseconds> time) {
+  return SleepUntilEarlier(now, time, std::nullopt);
+}
+
+}  // namespace
+
+WebIo::WebIo(Page& page, const Font& font, Clock& clock)
+    : page_(page), clock_(clock), renderer_(font), picture_(kPictureBytes) {
+  PlaceCanvas();
+}
+
+void WebIo::PlaceCanvas() {
+  const PixelSize window = page_.WindowSize();
+  page_.PlaceCanvas(FrameIn(window.width, window.height));
+}
+
+void WebIo::Present(const Screen& screen) {
+  wanted_ = screen;
+  have_wanted_ = true;
+  needs_ = BlinkNeedsOf(screen);
+  Draw();
+}
+
+void WebIo::Draw() {
+  if (!have_wanted_) {
+    return;
+  }
+  for (const DotRect& area : renderer_.Draw(wanted_, BlinkPhasesAt(clock_.Now()))) {
+    Paint(renderer_.dots(), area, picture_);
+    page_.PutDots(area, picture_);
+  }
+}
+
+void WebIo::TakeArrived(std::vector<InputEvent>& events, std::size_t taken_before) {
+  while (events.size() - taken_before < kTypeAheadKeys) {
+    const std::optional<PageEvent> event = page_.NextEvent();
+    if (!event) {
+      return;
+    }
+    switch (event->kind) {
+      case PageEvent::Kind::kKeyDown:
+        TranslateKeyDown(event->key, events);
+        break;
+      case PageEvent::Kind::kResized:
+        PlaceCanvas();
+        break;
+    }
+  }
+}
+
+void WebIo::WaitForInput(std::optional<Nanoseconds> deadline, std::vector<InputEvent>& events) {
+  const std::size_t before = events.size();
+  for (;;) {
+    Draw();
+    TakeArrived(events, before);
+    const Nanoseconds now = clock_.Now();
+    if (events.size() > before || (deadline && now >= *deadline)) {
+      return;
+    }
+    page_.Sleep(Until(now, deadline), Until(now, NextBlinkTurn(now, needs_)));
+  }
+}
+
+}  // namespace eir

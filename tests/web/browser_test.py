@@ -1,0 +1,392 @@
+"""The game's page (the web preset's index.html, .js and .wasm) in headless
+Chromium: the title, the rules fully unrolled, a game to its result and
+the exit item, each compared dot by dot with the hand-written golden
+screens as the native renderer draws them; a key typed during the rules
+kept; the sound as a tap on the page's graph records it; the wake-ups of
+an idle page; the Break.
+
+    browser_test.py PAGE_FOLDER GOLDEN_DOTS_TOOL FONT.psf
+
+What holds however slow the machine is, is asserted; times are the
+benchmark's (bench/browser_bench.py)."""
+
+import os
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import canvas  # noqa: E402
+import sound  # noqa: E402
+from browser import Browser, PageServer  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TICK_MS = 1000 / 18.2
+# The text mode's frame clock: blinking characters turn every 16 frames of
+# 70 Hz, the cursor every 8.
+TEXT_TURN_MS = 16 * 1000 / 70
+CURSOR_TURN_MS = 8 * 1000 / 70
+
+# Counts the page's timer callbacks that run (its wake-ups) and the
+# pictures it puts on the canvas, from before its own script starts.
+COUNTERS = """
+window.eirCounts = { timers: 0, puts: 0, late: 0 };
+const eirSetTimeout = window.setTimeout;
+window.setTimeout = function (callback, ms, ...rest) {
+  const due = performance.now() + (ms || 0);
+  return eirSetTimeout(function (...args) {
+    eirCounts.timers++;
+    eirCounts.late = Math.max(eirCounts.late, performance.now() - due);
+    return callback(...args);
+  }, ms, ...rest);
+};
+const eirPut = CanvasRenderingContext2D.prototype.putImageData;
+CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+  eirCounts.puts++;
+  return eirPut.apply(this, args);
+};
+"""
+
+PAGE = FONT = GOLDEN = None
+
+
+def load_goldens(tool):
+    folder = tempfile.mkdtemp(prefix="eir-golden-dots-")
+    if os.spawnv(os.P_WAIT, tool, [tool, folder]) != 0:
+        raise RuntimeError("the golden dots were not drawn")
+    goldens = {}
+    for name in os.listdir(folder):
+        with open(os.path.join(folder, name), "rb") as file:
+            goldens[name[:-len(".dots")]] = file.read()
+    return goldens
+
+
+def phases(name):
+    return [GOLDEN[name], GOLDEN[name + ".hidden"]]
+
+
+def cell_position(row, column):
+    return 2 * row + 3, 2 * column + 16
+
+
+class GamePage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = PageServer(PAGE)
+        cls.browser = Browser(cls.server.url)
+        cls.browser.before_load(COUNTERS)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.close()
+
+    def setUp(self):
+        self.browser.load()
+        self.assertTrue(self.browser.wait_until("EirSound.graph().node !== null", 60),
+                        "the page's sound never started")
+        with open(os.path.join(HERE, "tap.js")) as tap:
+            self.assertTrue(self.browser.evaluate(tap.read(), await_promise=True))
+
+    # --- what the page shows ---------------------------------------------
+    def canvas(self):
+        return canvas.Canvas(self.browser.canvas_colours(canvas.PALETTE))
+
+    def wait_for_screen(self, goldens, seconds=60, **where):
+        deadline = time.monotonic() + seconds
+        while True:
+            shown = self.canvas()
+            wrong = canvas.matches_either_phase(shown, goldens, **where)
+            if not wrong or time.monotonic() > deadline:
+                return wrong, shown
+            time.sleep(0.1)
+
+    def assert_screen(self, name, **where):
+        wrong, shown = self.wait_for_screen(phases(name), **where)
+        self.assertEqual(wrong, [], "%s: %d cells differ, the first %s; the page shows:\n%s" % (
+            name, len(wrong), wrong[:6], self.text(shown)))
+
+    def text(self, shown):
+        return "\n".join(FONT.text(shown, row) for row in range(1, 26))
+
+    def wait_for_text(self, needle, seconds=60):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if needle in self.text(self.canvas()):
+                return True
+            time.sleep(0.1)
+        return False
+
+    # --- what it sounds --------------------------------------------------
+    def sounds(self):
+        rate = self.browser.evaluate("EirSound.graph().context.sampleRate")
+        return sound.sounds(self.browser.evaluate("eirTapped()"), rate)
+
+    def wait_for_sounds(self, count, seconds=60):
+        """The sounds heard, once there are `count` (or the time is up). The
+        tap hands a sound over once it has ended. Only cheap questions
+        meanwhile: a page kept busy reading its canvas would hand its tones
+        over late."""
+        deadline = time.monotonic() + seconds
+        while True:
+            if self.browser.evaluate("eirRuns.length") > 0:
+                heard = self.sounds()
+                if len(heard) >= count or time.monotonic() > deadline:
+                    return heard
+            elif time.monotonic() > deadline:
+                return []
+            time.sleep(0.1)
+
+    def assert_tone(self, heard, hz, ticks):
+        self.assertEqual(len(heard["tones"]), 1, heard)
+        self.assertAlmostEqual(heard["tones"][0][0], hz, delta=1, msg=heard)
+        self.assertAlmostEqual(heard["ms"], ticks * TICK_MS, delta=1, msg=heard)
+
+    def late_ms(self):
+        """How late the page's latest timer ran since the last asking."""
+        return self.browser.evaluate("(() => { const l = eirCounts.late; eirCounts.late = 0;"
+                                     " return l; })()")
+
+    def wait_for_sound_ms(self, after, ms, seconds=60):
+        """The sounds after the first `after`, once they add up to `ms` (or
+        the time is up)."""
+        deadline = time.monotonic() + seconds
+        while True:
+            heard = self.sounds()[after:]
+            if sum(h["ms"] for h in heard) >= ms - 2 or time.monotonic() > deadline:
+                return heard
+            time.sleep(0.1)
+
+    def assert_rules_sound(self, run, late_ms):
+        """50 Hz for 2 ticks, then 40 Hz for a tick for each of the 16 lines,
+        every tone whole: one sound, on a machine that gives the page its
+        time. One too busy to hand a tone over within the sound's delay
+        breaks it between two tones, never inside one (whether it does is
+        the benchmark's to say, with every core busy)."""
+        self.assertTrue(run, "no sound of the rules")
+        self.assertAlmostEqual(sum(h["ms"] for h in run), 18 * TICK_MS, delta=1, msg=run)
+        for piece in run:
+            ticks = round(piece["ms"] / TICK_MS)
+            self.assertAlmostEqual(piece["ms"], ticks * TICK_MS, delta=1,
+                                   msg="the rules broke inside a tone: %s" % run)
+        first, last = run[0]["tones"][0], run[-1]["tones"][-1]
+        self.assertAlmostEqual(first[0], 50, delta=1, msg=run)
+        self.assertAlmostEqual(last[0], 40, delta=1, msg=run)
+        # Where the tone changes shows to within a half period of 40 Hz.
+        self.assertAlmostEqual(first[1], 2 * TICK_MS, delta=12.5, msg=run)
+        if len(run) > 1:
+            print("\nthe machine was too busy for the rules to come as one sound (%d pieces;"
+                  " the page's timers ran up to %.0f ms late)" % (len(run), late_ms),
+                  file=sys.stderr)
+
+    # --- wake-ups ----------------------------------------------------------
+    def wake_ups_over(self, seconds):
+        before = self.browser.evaluate("JSON.stringify(eirCounts)")
+        time.sleep(seconds)
+        after = self.browser.evaluate("JSON.stringify(eirCounts)")
+        import json
+        before, after = json.loads(before), json.loads(after)
+        return after["timers"] - before["timers"], after["puts"] - before["puts"]
+
+    def assert_blinks_at_most_at(self, turn_ms, rows_blinking, seconds=2):
+        timers, puts = self.wake_ups_over(seconds)
+        turns = seconds * 1000 / turn_ms
+        # A slow machine wakes less often, never more; each turn puts one
+        # rectangle for each row that blinks.
+        self.assertGreaterEqual(timers, 1)
+        self.assertLessEqual(timers, turns + 2)
+        self.assertLessEqual(puts, rows_blinking * (turns + 2))
+
+    def assert_idle(self, seconds=1.5):
+        # Once the sound has ended, the page's context rests.
+        self.assertTrue(self.browser.wait_until(
+            "EirSound.graph().context.state === 'suspended'", 60), "the sound never rested")
+        self.assertEqual(self.wake_ups_over(seconds), (0, 0))
+
+    # --- the tests ---------------------------------------------------------
+    def test_the_title_blinks_its_marker_and_nothing_else_wakes_the_page(self):
+        self.assert_screen("title_screen")
+        # The marker and the blinking blanks that cleared it from item 2.
+        self.assert_blinks_at_most_at(TEXT_TURN_MS, rows_blinking=2)
+
+    def test_the_rules_unroll_whole_and_a_key_typed_meanwhile_is_kept(self):
+        self.assert_screen("title_screen")
+        self.browser.key("Down")
+        self.wait_for_sounds(1)
+        self.assert_tone(self.sounds()[0], 40, 1)
+        self.late_ms()
+        self.browser.key("Enter")
+        # Typed while the rules unroll: the menu reads it once they are left,
+        # and shows them again.
+        self.browser.key("Enter")
+        self.assert_rules_sound(self.wait_for_sound_ms(1, 18 * TICK_MS), self.late_ms())
+        self.assert_screen("info_screen", rows=range(1, 25))
+        self.assert_idle()
+
+        before = len(self.sounds())
+        self.late_ms()
+        self.browser.key("a")
+        again = self.wait_for_sound_ms(before, 18 * TICK_MS)
+        self.assertTrue(again, "the Enter typed during the rules was lost")
+        self.assert_rules_sound(again, self.late_ms())
+        self.assert_screen("info_screen", rows=range(1, 25))
+
+    def test_a_game_runs_to_its_result(self):
+        self.assert_screen("title_screen")
+        self.browser.key("Enter")
+        self.assert_screen("game_screen", rows=range(1, 25), cursor=(5, 18, 11))
+        self.assert_blinks_at_most_at(CURSOR_TURN_MS, rows_blinking=1)
+        self.play_to_the_result()
+        # The box beside the board, whichever message it holds; the board's
+        # cells hold the game's marks.
+        wrong = min((canvas.matches_either_phase(self.canvas(), phases("result_" + outcome),
+                                                 rows=range(9, 16), columns=range(1, 18))
+                     for outcome in ("x_mated", "o_mated", "x_wins", "o_wins", "draw")), key=len)
+        self.assertEqual(wrong, [], "result box:\n" + self.text(self.canvas()))
+        heard = self.wait_for_sounds(2)
+        self.assertEqual(len(heard), 2, heard)
+        self.assert_tone(heard[0], 80, 2)
+        self.assert_tone(heard[1], 150, 2)
+        self.assert_idle()
+
+    def play_to_the_result(self):
+        blank = canvas.cell_of(GOLDEN["game_screen"], 5, 18)
+        for _ in range(40):
+            shown = self.canvas()
+            if shown.cell_dots(10, 2) == canvas.cell_of(GOLDEN["result_o_mated"], 10, 2):
+                return
+            empty = [(r, c) for r in range(1, 9) for c in range(1, 9)
+                     if shown.cell_dots(*cell_position(r, c)) in (blank, [[11] * 18] * 16)]
+            self.assertTrue(empty, "no empty cell and no result:\n" + self.text(shown))
+            row, column = empty[0]
+            for key in ["Up"] * 7 + ["Left"] * 7 + ["Down"] * (row - 1) + ["Right"] * (column - 1):
+                self.browser.key(key)
+            self.browser.key("Enter")
+            deadline = time.monotonic() + 60
+            while time.monotonic() < deadline:
+                shown = self.canvas()
+                if shown.cell_dots(*cell_position(row, column)) not in (blank, [[11] * 18] * 16):
+                    break
+                time.sleep(0.05)
+        self.fail("no result after 40 moves")
+
+    def test_the_exit_item_says_farewell_and_the_page_offers_a_new_game(self):
+        self.assert_screen("title_screen")
+        for key, sounds_by_then in (("Down", 1), ("Down", 2), ("Enter", 5)):
+            self.late_ms()
+            self.browser.key(key)
+            self.wait_for_sounds(sounds_by_then)
+        late_ms = self.late_ms()
+        self.assertTrue(self.browser.wait_until("!document.getElementById('ended').hidden", 60),
+                        "the page did not say that the game ended")
+        heard = self.wait_for_sounds(5)
+        self.assertEqual(len(heard), 5, heard)
+        for moved in heard[:2]:
+            self.assert_tone(moved, 40, 1)
+        farewell = heard[2:]
+        for beep, hz in zip(farewell, (100, 100, 60)):
+            self.assert_tone(beep, hz, 1)
+        rate = self.browser.evaluate("EirSound.graph().context.sampleRate")
+        for before, after in zip(farewell, farewell[1:]):
+            gap_ms = (after["frame"] - before["frame"]) * 1000 / rate - before["ms"]
+            # A tick of silence; longer only where a machine too busy handed
+            # the next beep over late.
+            self.assertGreater(gap_ms, TICK_MS - 1, farewell)
+            if gap_ms > TICK_MS + 1:
+                print("\na farewell beep came %.1f ms late (the page's timers ran up to %.0f ms"
+                      " late)" % (gap_ms - TICK_MS, late_ms), file=sys.stderr)
+        self.browser.key("Enter")
+        self.browser.wait_for_event("Page.loadEventFired")
+        self.assert_screen("title_screen")
+
+    def test_the_break_stops_the_game_at_its_next_tone(self):
+        self.assert_screen("title_screen")
+        self.browser.key("c", modifiers=("Ctrl",))
+        self.browser.key("Down")
+        self.assertTrue(self.wait_for_text("*Break*"), self.text(self.canvas()))
+        self.assertTrue(self.wait_for_text("Hit any key to return to system"))
+        self.assertEqual(self.sounds(), [])
+        self.assertFalse(self.browser.evaluate("!document.getElementById('ended').hidden"))
+        self.browser.key("a")
+        self.assertTrue(self.browser.wait_until("!document.getElementById('ended').hidden", 60))
+
+    def test_a_hidden_page_holds_still_and_shown_again_goes_on_where_it_was(self):
+        self.assert_screen("title_screen")
+        self.browser.key("Down")
+        self.wait_for_sounds(1)
+        self.browser.key("Enter")
+        self.browser.wait_until("eirRuns.length > 1 || eirCounts.puts > 0", 10)
+        other = self.browser.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+        try:
+            self.assertTrue(self.browser.wait_until("document.hidden", 10))
+            # Whatever was on its way when it hid has come by now.
+            time.sleep(0.3)
+            self.assert_idle()
+            self.assertEqual(self.browser.evaluate("EirSound.graph().context.state"), "suspended")
+        finally:
+            self.browser.call("Target.closeTarget", {"targetId": other})
+            self.browser.call("Target.activateTarget", {"targetId": self.browser.target})
+        self.assertTrue(self.browser.wait_until("!document.hidden", 10))
+        # The rules unroll on from the line they had reached, with the tones
+        # of the lines still to come, whole; what sounded when the page hid
+        # was dropped.
+        self.assert_screen("info_screen", rows=range(1, 25))
+        heard = self.wait_for_sound_ms(1, TICK_MS)
+        self.assertTrue(heard, "no sound once the page was shown again")
+        rest = heard[-1]
+        self.assertAlmostEqual(rest["tones"][-1][0], 40, delta=1, msg=heard)
+        lines = round(rest["ms"] / TICK_MS)
+        self.assertTrue(1 <= lines <= 16, heard)
+        self.assertAlmostEqual(rest["ms"], lines * TICK_MS, delta=1, msg=heard)
+
+    def test_keys_the_game_reads_never_reach_the_browser_and_its_own_shortcuts_do(self):
+        self.assert_screen("title_screen")
+        # Heard after the page's own handler.
+        self.browser.evaluate("""window.eirPrevented = {};
+            window.addEventListener('keydown', (e) => {
+              eirPrevented[(e.ctrlKey ? 'Ctrl+' : '') + (e.altKey ? 'Alt+' : '') + e.code] =
+                  e.defaultPrevented;
+            })""")
+        presses = [("Up", ()), ("Down", ()), ("Left", ()), ("Right", ()), ("Esc", ()), ("q", ("Alt",)),
+                   ("Left", ("Alt",)), ("Up", ("Ctrl",)), ("r", ("Ctrl",)), ("w", ("Ctrl",))]
+        for name, modifiers in presses:
+            self.browser.key(name, modifiers)
+        self.browser.call("Input.dispatchKeyEvent", {"type": "rawKeyDown", "code": "F1", "key": "F1",
+                                                     "windowsVirtualKeyCode": 112}, session=True)
+        self.browser.call("Input.dispatchKeyEvent", {"type": "rawKeyDown", "code": "F11",
+                                                     "key": "F11", "windowsVirtualKeyCode": 122},
+                          session=True)
+        prevented = self.browser.evaluate("eirPrevented")
+        self.assertEqual(prevented, {
+            "ArrowUp": True, "ArrowDown": True, "ArrowLeft": True, "ArrowRight": True,
+            "Escape": True, "Alt+KeyQ": True, "Alt+ArrowLeft": True, "Ctrl+ArrowUp": True,
+            "F1": True, "Ctrl+KeyR": False, "Ctrl+KeyW": False, "F11": False})
+        self.assertTrue(self.browser.evaluate(
+            "document.activeElement === document.getElementById('screen')"))
+
+    def test_the_canvas_fills_the_largest_four_by_three_frame_of_the_window(self):
+        self.assert_screen("title_screen")
+        box = self.browser.evaluate("""(() => {
+            const s = document.getElementById('screen'), b = document.getElementById('screen-box');
+            const r = s.getBoundingClientRect(), o = b.getBoundingClientRect();
+            return [r.left - o.left, r.top - o.top, r.width, r.height, o.width, o.height,
+                    getComputedStyle(s).imageRendering];
+        })()""")
+        left, top, width, height, box_width, box_height, rendering = box
+        self.assertEqual(rendering, "pixelated")
+        self.assertAlmostEqual(width / height, 4 / 3, delta=0.01)
+        self.assertTrue(abs(width - box_width) < 2 or abs(height - box_height) < 2, box)
+        self.assertAlmostEqual(left, (box_width - width) / 2, delta=1)
+        self.assertAlmostEqual(top, (box_height - height) / 2, delta=1)
+
+
+if __name__ == "__main__":
+    PAGE, tool, font = sys.argv[1:4]
+    for name in ("index.html", "eight-in-a-row-web.js", "eight-in-a-row-web.wasm"):
+        if not os.path.exists(os.path.join(PAGE, name)):
+            sys.exit("%s/%s is missing: build the web preset first "
+                     "(cmake --preset web && cmake --build --preset web)" % (PAGE, name))
+    GOLDEN = load_goldens(tool)
+    FONT = canvas.Font(font)
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
