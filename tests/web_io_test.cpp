@@ -22,8 +22,7 @@ using std::chrono::milliseconds;
 using TestClock = testing::SetClock;
 
 // A page that keeps the canvas's pixels, and whose sleeps pass the test's
-// clock on to the earlier of their two times, or to the next event the
-// test has scripted.
+// clock on to their end, or to the next event the test has scripted.
 class TestPage final : public Page {
  public:
   explicit TestPage(TestClock& clock) : clock_(clock), canvas(720 * 400 * 4) {}
@@ -42,17 +41,14 @@ class TestPage final : public Page {
       }
     }
   }
-  void Sleep(std::optional<milliseconds> timeout, std::optional<milliseconds> blink) override {
-    sleeps.push_back({timeout, blink});
-    std::optional<milliseconds> wake = timeout && blink ? std::min(*timeout, *blink)
-                                       : timeout        ? timeout
-                                                        : blink;
-    if (!scripted.empty() && (!wake || scripted.front().first <= clock_.now + *wake)) {
+  void Sleep(std::optional<milliseconds> timeout) override {
+    sleeps.push_back(timeout);
+    if (!scripted.empty() && (!timeout || scripted.front().first <= clock_.now + *timeout)) {
       clock_.now = std::max(clock_.now, scripted.front().first);
       arrived.push_back(scripted.front().second);
       scripted.pop_front();
-    } else if (wake) {
-      clock_.now += *wake;
+    } else if (timeout) {
+      clock_.now += *timeout;
     } else {
       throw std::logic_error("the page would sleep for ever");
     }
@@ -71,14 +67,10 @@ class TestPage final : public Page {
     return {canvas[at], canvas[at + 1], canvas[at + 2]};
   }
 
-  struct Slept {
-    std::optional<milliseconds> timeout;
-    std::optional<milliseconds> blink;
-  };
   PixelSize window{960, 720};
   std::vector<PixelRect> frames;
   std::vector<DotRect> puts;
-  std::vector<Slept> sleeps;
+  std::vector<std::optional<milliseconds>> sleeps;  // their timeouts
   std::deque<PageEvent> arrived;
   std::deque<std::pair<Nanoseconds, PageEvent>> scripted;
 
@@ -141,8 +133,7 @@ TEST_F(WebIoTest, APageWithNothingBlinkingSleepsUntilTheDeadlineOnly) {
   std::vector<InputEvent> events;
   io.WaitForInput(milliseconds(1000), events);
   ASSERT_EQ(page.sleeps.size(), 1U);
-  EXPECT_EQ(page.sleeps[0].timeout, milliseconds(1000));
-  EXPECT_EQ(page.sleeps[0].blink, std::nullopt);
+  EXPECT_EQ(page.sleeps[0], milliseconds(1000));
   EXPECT_EQ(clock.now, milliseconds(1000));
 }
 
@@ -160,7 +151,7 @@ TEST_F(WebIoTest, ABlinkingCellWakesThePageAtEachTurnAndRedrawsOnlyItsCells) {
   EXPECT_TRUE(events.empty());
 }
 
-TEST_F(WebIoTest, AKeyWakesTheWaitAndABurstComesNoLargerThanTheKeyboardsQueue) {
+TEST_F(WebIoTest, AKeyWakesTheWaitAndABurstComesWholeForTheQueueToDropWhatItCannotHold) {
   WebIo io(page, testing::EmbeddedFont(), clock);
   io.Present(Screen{});
   page.scripted.push_back({milliseconds(50), KeyDown("ArrowUp", "ArrowUp")});
@@ -174,9 +165,8 @@ TEST_F(WebIoTest, AKeyWakesTheWaitAndABurstComesNoLargerThanTheKeyboardsQueue) {
     page.arrived.push_back(KeyDown("KeyA", "a"));
   }
   io.WaitForInput(clock.now, events);
-  EXPECT_EQ(events.size(), kTypeAheadKeys);
-  io.WaitForInput(clock.now, events);
   EXPECT_EQ(events.size(), 20U);
+  EXPECT_TRUE(page.arrived.empty());
 }
 
 }  // namespace

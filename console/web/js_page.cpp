@@ -9,7 +9,7 @@ extern "C" {
 void eir_page_window_size(int* width, int* height);
 void eir_page_place_canvas(int x, int y, int width, int height);
 void eir_page_put_dots(const std::uint8_t* picture, int x, int y, int width, int height);
-void eir_page_sleep(int timeout_ms, int blink_ms);
+void eir_page_sleep(int timeout_ms);
 int eir_page_next_event(char* code, int code_size, char* key, int key_size);
 void eir_page_game_over(int exit_status);
 int eir_sound_sample_rate();
@@ -60,9 +60,8 @@ void JsPage::PutDots(const DotRect& area, std::span<const std::uint8_t> picture)
   eir_page_put_dots(picture.data(), area.x, area.y, area.width, area.height);
 }
 
-void JsPage::Sleep(std::optional<std::chrono::milliseconds> timeout,
-                   std::optional<std::chrono::milliseconds> blink) {
-  eir_page_sleep(Milliseconds(timeout), Milliseconds(blink));
+void JsPage::Sleep(std::optional<std::chrono::milliseconds> timeout) {
+  eir_page_sleep(Milliseconds(timeout));
 }
 
 std::optional<PageEvent> JsPage::NextEvent() {

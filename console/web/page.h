@@ -48,12 +48,9 @@ class Page {
   virtual void PutDots(const DotRect& area, std::span<const std::uint8_t> picture) = 0;
 
   // Sleeps until the page has an event, or `timeout` has passed (none: as
-  // long as it takes), or `blink` has passed: the time of the next blink
-  // turn, which a hidden page does not wake for. A hidden page wakes for
-  // neither time, so that the game holds still until it is shown again,
-  // and then wakes at once.
-  virtual void Sleep(std::optional<std::chrono::milliseconds> timeout,
-                     std::optional<std::chrono::milliseconds> blink) = 0;
+  // long as it takes). A hidden page does not wake for the time, so that
+  // the game holds still until it is shown again, and then wakes at once.
+  virtual void Sleep(std::optional<std::chrono::milliseconds> timeout) = 0;
   // The next event that has arrived, if any.
   virtual std::optional<PageEvent> NextEvent() = 0;
 };

@@ -39,14 +39,10 @@ void Paint(const DotImage& dots, const DotRect& area, std::vector<std::uint8_t>&
   }
 }
 
-std::optional<std::chrono::milliseconds> Until(Nanoseconds now, std::optional<Nanoseconds> time) {
-  return SleepUntilEarlier(now, time, std::nullopt);
-}
-
 }  // namespace
 
 WebIo::WebIo(Page& page, const Font& font, Clock& clock)
-    : page_(page), clock_(clock), renderer_(font), picture_(kPictureBytes) {
+    : PictureIo(font, clock), page_(page), picture_(kPictureBytes) {
   PlaceCanvas();
 }
 
@@ -55,29 +51,17 @@ void WebIo::PlaceCanvas() {
   page_.PlaceCanvas(FrameIn(window.width, window.height));
 }
 
-void WebIo::Present(const Screen& screen) {
-  wanted_ = screen;
-  have_wanted_ = true;
-  needs_ = BlinkNeedsOf(screen);
-  Draw();
-}
-
-void WebIo::Draw() {
-  if (!have_wanted_) {
-    return;
-  }
-  for (const DotRect& area : renderer_.Draw(wanted_, BlinkPhasesAt(clock_.Now()))) {
-    Paint(renderer_.dots(), area, picture_);
+void WebIo::Show(const DotImage& dots, std::span<const DotRect> drawn) {
+  for (const DotRect& area : drawn) {
+    Paint(dots, area, picture_);
     page_.PutDots(area, picture_);
   }
 }
 
-void WebIo::TakeArrived(std::vector<InputEvent>& events, std::size_t taken_before) {
-  while (events.size() - taken_before < kTypeAheadKeys) {
-    const std::optional<PageEvent> event = page_.NextEvent();
-    if (!event) {
-      return;
-    }
+bool WebIo::TakeArrived(std::vector<InputEvent>& events) {
+  bool any = false;
+  while (const std::optional<PageEvent> event = page_.NextEvent()) {
+    any = true;
     switch (event->kind) {
       case PageEvent::Kind::kKeyDown:
         TranslateKeyDown(event->key, events);
@@ -87,19 +71,16 @@ void WebIo::TakeArrived(std::vector<InputEvent>& events, std::size_t taken_befor
         break;
     }
   }
+  return any;
 }
 
-void WebIo::WaitForInput(std::optional<Nanoseconds> deadline, std::vector<InputEvent>& events) {
-  const std::size_t before = events.size();
-  for (;;) {
-    Draw();
-    TakeArrived(events, before);
-    const Nanoseconds now = clock_.Now();
-    if (events.size() > before || (deadline && now >= *deadline)) {
-      return;
-    }
-    page_.Sleep(Until(now, deadline), Until(now, NextBlinkTurn(now, needs_)));
+void WebIo::Await(std::optional<std::chrono::milliseconds> timeout,
+                  std::vector<InputEvent>& events) {
+  if (TakeArrived(events) || (timeout && timeout->count() <= 0)) {
+    return;
   }
+  page_.Sleep(timeout);
+  TakeArrived(events);
 }
 
 }  // namespace eir

@@ -7,36 +7,28 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/blink.h"
 #include "console/clock.h"
-#include "console/io.h"
 #include "console/web/page.h"
 #include "console/window/font.h"
-#include "console/window/text_renderer.h"
+#include "console/window/picture_io.h"
 
 namespace eir {
 
-class WebIo final : public Io {
+class WebIo final : public PictureIo {
  public:
   WebIo(Page& page, const Font& font, Clock& clock);
 
-  void Present(const Screen& screen) override;
-  void WaitForInput(std::optional<Nanoseconds> deadline, std::vector<InputEvent>& events) override;
-
  private:
-  // Draws what changed since the last drawing, the blinks included.
-  void Draw();
+  void Show(const DotImage& dots, std::span<const DotRect> drawn) override;
+  void Await(std::optional<std::chrono::milliseconds> timeout,
+             std::vector<InputEvent>& events) override;
   void PlaceCanvas();
-  // What the page has heard, as the game's input, up to what the
-  // keyboard's queue holds; the page keeps the rest for the next wait.
-  void TakeArrived(std::vector<InputEvent>& events, std::size_t taken_before);
+  // Everything the page has heard, as the game's input: the console's
+  // queue keeps what it holds and drops the rest, as the keyboard did.
+  // True when there was anything.
+  bool TakeArrived(std::vector<InputEvent>& events);
 
   Page& page_;
-  Clock& clock_;
-  TextRenderer renderer_;
-  Screen wanted_;  // the model's screen as last presented
-  bool have_wanted_ = false;
-  BlinkNeeds needs_;
   // The canvas's pixels, as the page takes them: only what changed is
   // written, and only that is put.
   std::vector<std::uint8_t> picture_;

@@ -1,36 +1,26 @@
 #pragma once
-// The console shown in a window: the model's screen goes out through the
-// renderer and the window, keys come in through the event loop, and the
-// blinks follow the text mode's frame clock.
+// The console shown in a window: the dots go out through the window, keys
+// come in through the event loop.
 
 #include "console/clock.h"
-#include "console/io.h"
 #include "console/window/event_loop.h"
 #include "console/window/font.h"
-#include "console/window/text_renderer.h"
+#include "console/window/picture_io.h"
 #include "console/window/window_session.h"
 
 namespace eir {
 
-class WindowIo final : public Io {
+class WindowIo final : public PictureIo {
  public:
   WindowIo(WindowSession& window, const Font& font, Clock& clock);
 
-  void Present(const Screen& screen) override;
-  void WaitForInput(std::optional<Nanoseconds> deadline, std::vector<InputEvent>& events) override;
-
  private:
-  // Draws what changed since the last drawing, the blinks included, and
-  // shows it.
-  void Draw();
+  void Show(const DotImage& dots, std::span<const DotRect> drawn) override;
+  void Await(std::optional<std::chrono::milliseconds> timeout,
+             std::vector<InputEvent>& events) override;
 
   WindowSession& window_;
-  Clock& clock_;
   WindowEventLoop loop_;
-  TextRenderer renderer_;
-  Screen wanted_;  // the model's screen as last presented
-  bool have_wanted_ = false;
-  BlinkNeeds needs_;
 };
 
 }  // namespace eir

@@ -14,9 +14,9 @@ mergeInto(LibraryManager.library, {
   eir_page_put_dots: function (picture, x, y, width, height) {
     EirPage.putDots(picture, x, y, width, height);
   },
-  eir_page_sleep: function (timeoutMs, blinkMs) {
+  eir_page_sleep: function (timeoutMs) {
     return Asyncify.handleSleep(function (wakeUp) {
-      EirPage.sleep(timeoutMs, blinkMs, wakeUp);
+      EirPage.sleep(timeoutMs, wakeUp);
     });
   },
   eir_page_next_event: function (code, codeSize, key, keySize) {

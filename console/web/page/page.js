@@ -323,16 +323,14 @@ var EirPage = (function () {
       }
       drawing.putImageData(picture.image, 0, 0, x, y, width, height);
     },
-    sleep(timeoutMs, blinkMs, wakeUp) {
+    sleep(timeoutMs, wakeUp) {
       wakeGame = wakeUp;
       if (events.length > 0) {
         wake();
         return;
       }
       if (document.hidden) return;
-      for (const ms of [timeoutMs, blinkMs]) {
-        if (ms >= 0) timers.push(setTimeout(wake, ms));
-      }
+      if (timeoutMs >= 0) timers.push(setTimeout(wake, timeoutMs));
     },
     // `text` as a terminated string of UTF-8 at `address`, cut to `size`
     // bytes at a whole character.
