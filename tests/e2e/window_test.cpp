@@ -330,6 +330,7 @@ class WindowSound : public ::testing::TestWithParam<const char*> {};
 TEST_P(WindowSound, WhateverTheSoundDeviceStandardErrorGetsOneShortLineAtMost) {
   XvfbSession session(std::map<std::string, std::string>{{"SDL_AUDIODRIVER", GetParam()}});
   ASSERT_TRUE(session.WaitForWindow()) << session.Stderr();
+  session.Keys({"Down"});  // a tone: the speaker tries the device
   SleepSeconds(0.5);
   session.PressCloseButton();
   ASSERT_EQ(session.WaitForExit(), 0) << session.Stderr();
