@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -66,13 +67,6 @@ double FrequencyOf(const std::vector<std::int16_t>& samples, std::size_t from, s
   return longest == pieces.end() ? 0 : longest->frequency_hz;
 }
 
-// Whether the recording holds a quarter second of silence after a sound.
-bool EndsInSilence(const std::vector<std::int16_t>& samples) {
-  const auto last_sound = std::find_if(samples.rbegin(), samples.rend(),
-                                       [](std::int16_t sample) { return sample != 0; });
-  return last_sound != samples.rend() && last_sound - samples.rbegin() >= kRate / 4;
-}
-
 // Pieces closer than the shortest pause the game makes (one tick) belong
 // to one sound.
 std::vector<HeardSound> Heard(const std::vector<std::int16_t>& samples) {
@@ -89,6 +83,30 @@ std::vector<HeardSound> Heard(const std::vector<std::int16_t>& samples) {
     }
   }
   return heard;
+}
+
+// Waits until the server has played `count` sounds, the last of them to
+// its end (a tick of silence after it), however late it plays them.
+bool WaitUntilHeard(const MonitorRecorder& recorder, std::size_t count) {
+  for (int i = 0; i < 1500; ++i) {
+    const std::vector<std::int16_t> samples = recorder.Samples();
+    const std::vector<HeardSound> heard = Heard(samples);
+    if (heard.size() >= count &&
+        static_cast<double>(samples.size() - heard.back().end) >= kTickSamples) {
+      return true;
+    }
+    SleepSeconds(0.02);
+  }
+  return false;
+}
+
+// The text shown on some row.
+auto Shows(const std::string& text) {
+  return [text](const std::vector<std::string>& rows) {
+    return std::any_of(rows.begin(), rows.end(), [&text](const std::string& row) {
+      return row.find(text) != std::string::npos;
+    });
+  };
 }
 
 std::string Describe(const std::vector<std::int16_t>& samples,
@@ -109,38 +127,28 @@ TEST(PulseAudio, TheMenuTheRulesAndTheFarewellSoundWholeAndInOrder) {
   MonitorRecorder recorder(server);
   ASSERT_TRUE(recorder.recording()) << recorder.error();
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect, server.Environment());
-  const auto shows = [](const std::string& text) {
-    return [text](const std::vector<std::string>& rows) {
-      return std::any_of(rows.begin(), rows.end(), [&text](const std::string& row) {
-        return row.find(text) != std::string::npos;
-      });
-    };
-  };
-  ASSERT_TRUE(session.WaitFor(shows("В Ы Х О Д")));
-  // Each key waits until the one before has shown what it did, and then
-  // until its sound is over, so that two sounds never join, however late
-  // the game reads its keys.
-  SleepSeconds(0.5);
+  ASSERT_TRUE(session.WaitFor(Shows("В Ы Х О Д")));
+  // Each key waits until the one before has shown what it did, and its
+  // sound has been heard to its end, so that two sounds never join, however
+  // late the game reads its keys or the server plays.
   session.SendKeys({"Down"});  // item 2, a menu move
-  ASSERT_TRUE(session.WaitFor(shows("◄ ♦ ► И Н Ф О Р М А Ц И Я")));
-  SleepSeconds(0.3);
+  ASSERT_TRUE(session.WaitFor(Shows("◄ ♦ ► И Н Ф О Р М А Ц И Я")));
+  ASSERT_TRUE(WaitUntilHeard(recorder, 1));
   session.SendKeys({"Enter"});  // the rules
-  ASSERT_TRUE(session.WaitFor(shows("С д е л а н о"), 30));
+  ASSERT_TRUE(session.WaitFor(Shows("С д е л а н о"), 30));
   // Back to the menu, item 2 still chosen: a key typed while the last
   // line's tone still sounds does not end the rules, and x is ignored.
   ASSERT_TRUE(session.SendKeyUntilShown("x", "В Ы Х О Д"));
-  SleepSeconds(0.3);
+  ASSERT_TRUE(WaitUntilHeard(recorder, 2));
   session.SendKeys({"Down"});  // item 3, a menu move
-  ASSERT_TRUE(session.WaitFor(shows("◄ ♦ ► В Ы Х О Д")));
-  SleepSeconds(0.3);
+  ASSERT_TRUE(session.WaitFor(Shows("◄ ♦ ► В Ы Х О Д")));
+  ASSERT_TRUE(WaitUntilHeard(recorder, 3));
   session.SendKeys({"Enter"});  // the farewell
   EXPECT_EQ(session.WaitForExit(), 0);
   EXPECT_EQ(session.Stderr(), "");  // the sound worked: nothing to say
   // The server plays what the game handed it a little after the game has
   // ended, and a busy machine records it later still.
-  for (int i = 0; i < 500 && !EndsInSilence(recorder.Samples()); ++i) {
-    SleepSeconds(0.02);
-  }
+  EXPECT_TRUE(WaitUntilHeard(recorder, 6));
   const std::vector<std::int16_t> samples = recorder.Stop();
 
   const std::vector<HeardSound> heard = Heard(samples);
@@ -172,6 +180,40 @@ TEST(PulseAudio, TheMenuTheRulesAndTheFarewellSoundWholeAndInOrder) {
         << i << "\n"
         << described;
   }
+}
+
+TEST(PulseAudio, WhenTheSoundServerEndsMidGameTheGameGoesOnSilentAtItsPaceAndSaysSo) {
+  PulseServer server;
+  ASSERT_TRUE(server.running()) << server.error();
+  MonitorRecorder recorder(server);
+  ASSERT_TRUE(recorder.recording()) << recorder.error();
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, server.Environment());
+  ASSERT_TRUE(session.WaitFor(Shows("В Ы Х О Д")));
+  session.SendKeys({"Down"});
+  ASSERT_TRUE(WaitUntilHeard(recorder, 1));  // the device works
+  const auto asked = std::chrono::steady_clock::now();
+  session.SendKeys({"Enter"});  // the rules: 18 ticks of sound
+  // The server goes while the rules sound.
+  for (int i = 0; i < 500 && Heard(recorder.Samples()).size() < 2; ++i) {
+    SleepSeconds(0.01);
+  }
+  server.End();
+  ASSERT_TRUE(session.WaitFor(Shows("С д е л а н о"), 30));
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+  // The console paces the rules, so they cannot end sooner than their
+  // tones; a speaker that waited on the lost device would hold each tone
+  // for as long as it waits for an answer.
+  constexpr double kTick = 1 / 18.2;
+  EXPECT_GE(seconds, 15 * kTick);
+  EXPECT_LT(seconds, 18 * kTick + 2.5);
+  ASSERT_TRUE(session.SendKeyUntilShown("x", "В Ы Х О Д"));
+  session.SendKeys({"Down"});
+  ASSERT_TRUE(session.WaitFor(Shows("◄ ♦ ► В Ы Х О Д")));
+  session.SendKeys({"Enter"});
+  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_EQ(session.Stderr(),
+            "eight-in-a-row: the sound device stopped working; the game went on silent\n");
 }
 
 }  // namespace

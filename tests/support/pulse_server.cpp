@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -70,10 +71,7 @@ PulseServer::PulseServer() {
 }
 
 PulseServer::~PulseServer() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
+  End();
   if (!directory_.empty()) {
     std::error_code ignored;
     std::filesystem::remove_all(directory_, ignored);
@@ -82,6 +80,38 @@ PulseServer::~PulseServer() {
 
 std::string PulseServer::Environment() const {
   return "SDL_AUDIODRIVER=pulseaudio PULSE_SERVER=" + address() + " ";
+}
+
+void PulseServer::End() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+  }
+}
+
+std::string PulseServer::Pactl(const std::string& arguments) const {
+  std::string output;
+  FILE* pipe = popen(("pactl --server=" + address() + " " + arguments + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) {
+    return output;
+  }
+  std::array<char, 4096> buffer{};
+  std::size_t read = 0;
+  while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+    output.append(buffer.data(), read);
+  }
+  pclose(pipe);
+  return output;
+}
+
+std::chrono::microseconds PulseServer::SinkLatency() const {
+  // "Latency: 530706 usec, configured 2000000 usec"
+  const std::string sinks = Pactl("list sinks");
+  const std::string label = "Latency: ";
+  const std::size_t at = sinks.find(label);
+  return std::chrono::microseconds(
+      at == std::string::npos ? -1 : std::atoll(sinks.c_str() + at + label.size()));
 }
 
 MonitorRecorder::MonitorRecorder(const PulseServer& server) {

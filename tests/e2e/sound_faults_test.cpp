@@ -1,0 +1,159 @@
+// The real game in a real terminal when its sound cannot be had, or is
+// had late: no SDL on the machine, a sound server that never answers, a
+// suspended sink, an idle one. The game must start, keep its pace, give the
+// terminal back and end within bounds that do not depend on the sound, and
+// say in one line why the game was not heard.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/deaf_server.h"
+#include "support/pulse_server.h"
+#include "tmux_session.h"
+
+namespace eir::e2e {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+using eir::testing::DeafServer;
+using eir::testing::PulseServer;
+
+constexpr double kTick = 1 / 18.2;
+// The farewell: three beeps and their pauses, a tick each.
+constexpr double kFarewellSeconds = 6 * kTick;
+
+auto Shows(const std::string& text) {
+  return [text](const std::vector<std::string>& rows) {
+    return std::any_of(rows.begin(), rows.end(), [&text](const std::string& row) {
+      return row.find(text) != std::string::npos;
+    });
+  };
+}
+
+double SecondsSince(SteadyClock::time_point start) {
+  return std::chrono::duration<double>(SteadyClock::now() - start).count();
+}
+
+// Whether the game's process has SDL mapped now.
+bool MapsSdl(TmuxSession& session) {
+  std::ifstream maps("/proc/" + std::to_string(session.GamePid()) + "/maps");
+  std::ostringstream text;
+  text << maps.rdbuf();
+  return text.str().find("libSDL2") != std::string::npos;
+}
+
+// From the title to the exit item (two menu moves, a tone each), and the
+// farewell; gives when Enter was sent.
+SteadyClock::time_point LeaveFromTheTitle(TmuxSession& session) {
+  EXPECT_TRUE(session.WaitFor(Shows("В Ы Х О Д")));
+  session.SendKeys({"Down"});
+  EXPECT_TRUE(session.WaitFor(Shows("◄ ♦ ► И Н Ф О Р М А Ц И Я")));
+  session.SendKeys({"Down"});
+  EXPECT_TRUE(session.WaitFor(Shows("◄ ♦ ► В Ы Х О Д")));
+  const auto enter = SteadyClock::now();
+  session.SendKeys({"Enter"});
+  return enter;
+}
+
+TEST(SoundFaults, TheTerminalGameLoadsSdlOnlyForItsFirstSound) {
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect,
+                      "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null ");
+  ASSERT_TRUE(session.WaitFor(Shows("В Ы Х О Д")));
+  EXPECT_FALSE(MapsSdl(session));
+  session.SendKeys({"Down"});  // a menu move: the first tone
+  ASSERT_TRUE(session.WaitFor(Shows("◄ ♦ ► И Н Ф О Р М А Ц И Я")));
+  bool loaded = false;
+  for (int i = 0; i < 500 && !(loaded = MapsSdl(session)); ++i) {
+    SleepSeconds(0.02);
+  }
+  EXPECT_TRUE(loaded);
+  session.SendKeys({"Down"});
+  ASSERT_TRUE(session.WaitFor(Shows("◄ ♦ ► В Ы Х О Д")));
+  session.SendKeys({"Enter"});
+  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_EQ(session.Stderr(), "");
+}
+
+TEST(SoundFaults, WithoutSdlTheGamePlaysSilentAndSaysWhy) {
+  // A library by SDL's name that is none: what the loader finds where SDL
+  // is not installed, or is broken.
+  const std::filesystem::path directory =
+      std::filesystem::temp_directory_path() / ("eir-no-sdl-" + std::to_string(getpid()));
+  std::filesystem::create_directories(directory);
+  std::ofstream(directory / "libSDL2-2.0.so.0") << "not a library\n";
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect,
+                      "LD_LIBRARY_PATH=" + directory.string() + " ");
+  LeaveFromTheTitle(session);
+  EXPECT_EQ(session.WaitForExit(), 0);
+  const std::string said = session.Stderr();
+  EXPECT_EQ(said.rfind("eight-in-a-row: no sound: ", 0), 0U) << said;
+  EXPECT_NE(said.find("libSDL2-2.0.so.0"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  std::filesystem::remove_all(directory);
+}
+
+TEST(SoundFaults, ASoundServerThatNeverAnswersNeitherHoldsTheGameNorItsEnd) {
+  DeafServer deaf;
+  ASSERT_TRUE(deaf.listening()) << deaf.error();
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, deaf.Environment());
+  // The menu moves while the speaker's opening waits on the server.
+  const auto enter = LeaveFromTheTitle(session);
+  EXPECT_EQ(session.WaitForExit(), 0) << "still running " << SecondsSince(enter) << " s after";
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+  EXPECT_EQ(session.Stderr(), "eight-in-a-row: no sound: the sound device did not answer\n");
+}
+
+TEST(SoundFaults, ASuspendedSinkDoesNotHoldTheGamesEnd) {
+  PulseServer server;
+  ASSERT_TRUE(server.running()) << server.error();
+  server.Pactl("suspend-sink s 1");
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, server.Environment());
+  // The device opens, and the sink never takes what it is given.
+  const auto enter = LeaveFromTheTitle(session);
+  EXPECT_EQ(session.WaitForExit(), 0) << "still running " << SecondsSince(enter) << " s after";
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+  const std::string said = session.Stderr();
+  EXPECT_EQ(said.rfind("eight-in-a-row: the sound device ", 0), 0U) << said;
+}
+
+TEST(SoundFaults, OnAnIdleSinkTheExitEndsSoonAfterTheFarewell) {
+  // No recorder: a recorder's short blocks would keep the sink awake.
+  PulseServer server;
+  ASSERT_TRUE(server.running()) << server.error();
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, server.Environment());
+  ASSERT_TRUE(session.WaitFor(Shows("В Ы Х О Д")));
+  session.SendKeys({"Down"});
+  ASSERT_TRUE(session.WaitFor(Shows("◄ ♦ ► И Н Ф О Р М А Ц И Я")));
+  session.SendKeys({"Down"});
+  ASSERT_TRUE(session.WaitFor(Shows("◄ ♦ ► В Ы Х О Д")));
+  // The menu moves' device has closed, and the idle sink has rendered a
+  // second and more of silence ahead: the farewell waits behind it.
+  const auto idle_now = [&server] {
+    return server.Pactl("list sink-inputs short").empty() &&
+           server.SinkLatency() > std::chrono::milliseconds(1500);
+  };
+  bool idle = false;
+  for (int i = 0; i < 1000 && !(idle = idle_now()); ++i) {
+    SleepSeconds(0.01);
+  }
+  ASSERT_TRUE(idle) << server.SinkLatency().count() << " us";
+  const auto enter = SteadyClock::now();
+  session.SendKeys({"Enter"});
+  EXPECT_EQ(session.WaitForExit(), 0);
+  // WaitForExit looks every 20 ms and then lets the shell's stty run.
+  const double seconds = SecondsSince(enter) - 0.1;
+  EXPECT_LT(seconds, kFarewellSeconds + 0.5);
+  EXPECT_EQ(session.Stderr(),
+            "eight-in-a-row: the sound device did not play the last sounds in time\n");
+}
+
+}  // namespace
+}  // namespace eir::e2e
