@@ -19,6 +19,10 @@ constexpr std::string_view kStoppedWorking =
 constexpr std::string_view kLastSoundsNotPlayed =
     "the sound device did not play the last sounds in time";
 
+// How often the speaker's thread asks SDL whether the open device is still
+// there.
+constexpr Nanoseconds kLossCheckInterval = std::chrono::milliseconds(40);
+
 }  // namespace
 
 void SpeakerState::Play(int frequency_hz, Nanoseconds start, Nanoseconds duration) {
@@ -90,6 +94,13 @@ void SpeakerState::PlayOut(std::unique_lock<std::mutex>& lock) {
   if (playing_ && !silent_ && !track_.finished() &&
       clock_.Now() - last_block_at_ >= kPlayOutLimit) {
     GoSilent(kLastSoundsNotPlayed);
+  }
+  // A device lost meanwhile is seen at the speaker's next look: one that
+  // begins after now.
+  const int seen = loss_checks_;
+  const Nanoseconds look_by = clock_.Now() + kCloseLimit;
+  while (playing_ && !silent_ && loss_checks_ < seen + 2 && clock_.Now() < look_by) {
+    WaitUntil(lock, look_by);
   }
 }
 
@@ -172,44 +183,54 @@ bool SpeakerState::PlayThroughDevice(std::unique_lock<std::mutex>& lock,
   waiting_since_.reset();
   last_block_at_ = clock_.Now();
   changed_.notify_all();
-  RunDevice(lock);
+  RunDevice(lock, *device);
   playing_ = false;
   closing_ = true;
   lock.unlock();
-  const bool lost = device->lost();
   device.reset();
   lock.lock();
   closing_ = false;
   track_.DeviceStopped();
-  if (lost) {
-    // Unplugged, or the sound server went away.
-    GoSilent(kStoppedWorking);
-  }
   return !silent_ && !left_;
 }
 
 // While the device is open: until everything asked for has been heard and
 // the device has stayed open a while for the next sound, or the end allows
-// no more waiting, or the device stopped taking blocks.
-void SpeakerState::RunDevice(std::unique_lock<std::mutex>& lock) {
-  while (!left_) {
+// no more waiting, or the device went away or stopped taking blocks.
+void SpeakerState::RunDevice(std::unique_lock<std::mutex>& lock, const SdlAudioDevice& device) {
+  while (!left_ && !silent_) {
     const Nanoseconds now = clock_.Now();
     const Nanoseconds end = ending_ ? end_by_ : Nanoseconds::max();
     if (now >= end) {
       return;
     }
+    Nanoseconds wake = end;
     if (track_.finished()) {
       const Nanoseconds stop = track_.finished_at() + kHeardAfterRendering +
                                (ending_ ? Nanoseconds{0} : kKeepOpenAfterSound);
       if (now >= stop) {
         return;
       }
-      WaitUntil(lock, std::min(stop, end));
+      wake = std::min(stop, end);
     } else if (now - last_block_at_ >= kNoAnswerLimit) {
       GoSilent(kStoppedAnswering);
       return;
     } else {
-      WaitUntil(lock, std::min(last_block_at_ + kNoAnswerLimit, end));
+      wake = std::min(last_block_at_ + kNoAnswerLimit, end);
+    }
+    WaitUntil(lock, std::min(wake, now + kLossCheckInterval));
+    if (left_) {
+      return;
+    }
+    // A lost device goes on asking for blocks, so only SDL can tell.
+    lock.unlock();
+    const bool lost = device.lost();
+    lock.lock();
+    ++loss_checks_;
+    changed_.notify_all();
+    if (lost) {
+      // Unplugged, or the sound server went away.
+      GoSilent(kStoppedWorking);
     }
   }
 }

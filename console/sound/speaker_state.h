@@ -53,7 +53,7 @@ class SpeakerState {
   Nanoseconds PlayOutBy();
   bool WaitForSound(std::unique_lock<std::mutex>& lock);
   bool PlayThroughDevice(std::unique_lock<std::mutex>& lock, std::unique_ptr<SdlAudio>& audio);
-  void RunDevice(std::unique_lock<std::mutex>& lock);
+  void RunDevice(std::unique_lock<std::mutex>& lock, const SdlAudioDevice& device);
   void WaitUntil(std::unique_lock<std::mutex>& lock, Nanoseconds time);
   // Silent from now on, for the reason given (the first one stands).
   void GoSilent(std::string_view why, std::string_view detail = {});
@@ -72,6 +72,8 @@ class SpeakerState {
   std::optional<Nanoseconds> waiting_since_;
   // When SDL's audio thread last took a block.
   Nanoseconds last_block_at_{0};
+  // How often the speaker's thread has asked whether the device is lost.
+  int loss_checks_ = 0;
   bool silent_ = false;
   std::string problem_;
   std::optional<Nanoseconds> play_out_by_;
