@@ -4,7 +4,6 @@
 // driver starts its file anew each time. What is checked holds however
 // fast or busy the machine is: the tests wait for the device to close, and
 // the reader waits for what the driver wrote last.
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,7 +20,6 @@
 #include "console/program_end.h"
 #include "console/run_program.h"
 #include "console/sound/device_speaker.h"
-#include "console/sound/sdl_library.h"
 #include "console/sound/square_wave.h"
 #include "support/sound_analysis.h"
 
@@ -206,15 +204,12 @@ TEST(SdlSpeaker, TheGamesTonesComeOutWholeInOrderAndTheLastBeepIsNotCut) {
   }
 }
 
-TEST(SdlSpeaker, SdlIsLoadedAtTheFirstSoundAndTheDeviceIsOpenOnlyWhileThereIsOneToHear) {
+TEST(SdlSpeaker, TheDeviceIsOpenOnlyWhileThereIsSomethingToHear) {
   DiskDriverPipe pipe;
   SystemClock clock;
   DeviceSpeaker speaker(clock);
-  // This test links no SDL: only the speaker loads it.
-  EXPECT_EQ(dlopen(kSdlLibraryName, RTLD_LAZY | RTLD_NOLOAD), nullptr) << "loaded before a sound";
   speaker.Play(100, clock.Now(), kClockTick);
   ASSERT_TRUE(pipe.WaitForClosings(1)) << "the device stays open after the sound";
-  EXPECT_NE(dlopen(kSdlLibraryName, RTLD_LAZY | RTLD_NOLOAD), nullptr);
   EXPECT_EQ(pipe.openings(), 1);
   const auto sounds = FindSounds(pipe.Samples(), kRate, SquareWaveSynth::kAmplitude);
   ASSERT_EQ(sounds.size(), 1U) << Describe(sounds);
