@@ -7,6 +7,8 @@
 //
 // Usage: eir_sound_bench [--busy]
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -110,10 +112,10 @@ int main(int argc, char** argv) {
     return ms;
   };
   std::printf(
-      "-- Tone to its first sample played, through PulseAudio%s (SDL buffer %d samples, "
+      "-- Tone to its first sample played, through PulseAudio%s, as %s (SDL buffer %d samples, "
       "server buffer %d ms, delay %.0f ms)\n",
-      busy ? ", a busy loop on every core" : "", eir::sdl_device::kBufferSamples,
-      eir::sdl_device::kServerBufferMs,
+      busy ? ", a busy loop on every core" : "", getuid() == 0 ? "root" : "an ordinary user",
+      eir::sdl_device::kBufferSamples, eir::sdl_device::kServerBufferMs,
       std::chrono::duration<double, std::milli>(eir::sdl_device::kDelay).count());
   Print("the first tone, SDL loaded and the device opened for it", delays(first));
   Print("the device closed, opened for the tone", delays(after_pause));
