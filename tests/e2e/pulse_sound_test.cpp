@@ -121,13 +121,22 @@ std::string Describe(const std::vector<std::int16_t>& samples,
   return text;
 }
 
-TEST(PulseAudio, TheMenuTheRulesAndTheFarewellSoundWholeAndInOrder) {
+// The game at its title, its sound sent to a server of the test's own and
+// recorded.
+class PulseAudio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.running()) << server.error();
+    ASSERT_TRUE(recorder.recording()) << recorder.error();
+    ASSERT_TRUE(session.WaitFor(Shows("В Ы Х О Д")));
+  }
+
   PulseServer server;
-  ASSERT_TRUE(server.running()) << server.error();
-  MonitorRecorder recorder(server);
-  ASSERT_TRUE(recorder.recording()) << recorder.error();
-  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, server.Environment());
-  ASSERT_TRUE(session.WaitFor(Shows("В Ы Х О Д")));
+  MonitorRecorder recorder{server};
+  TmuxSession session{80, 25, TmuxSession::Launch::kDirect, server.Environment()};
+};
+
+TEST_F(PulseAudio, TheMenuTheRulesAndTheFarewellSoundWholeAndInOrder) {
   // Each key waits until the one before has shown what it did, and its
   // sound has been heard to its end, so that two sounds never join, however
   // late the game reads its keys or the server plays.
@@ -182,13 +191,7 @@ TEST(PulseAudio, TheMenuTheRulesAndTheFarewellSoundWholeAndInOrder) {
   }
 }
 
-TEST(PulseAudio, WhenTheSoundServerEndsMidGameTheGameGoesOnSilentAtItsPaceAndSaysSo) {
-  PulseServer server;
-  ASSERT_TRUE(server.running()) << server.error();
-  MonitorRecorder recorder(server);
-  ASSERT_TRUE(recorder.recording()) << recorder.error();
-  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, server.Environment());
-  ASSERT_TRUE(session.WaitFor(Shows("В Ы Х О Д")));
+TEST_F(PulseAudio, WhenTheSoundServerEndsMidGameTheGameGoesOnSilentAtItsPaceAndSaysSo) {
   session.SendKeys({"Down"});
   ASSERT_TRUE(WaitUntilHeard(recorder, 1));  // the device works
   const auto asked = std::chrono::steady_clock::now();

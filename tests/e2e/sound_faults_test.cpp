@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -40,6 +41,23 @@ auto Shows(const std::string& text) {
 
 double SecondsSince(SteadyClock::time_point start) {
   return std::chrono::duration<double>(SteadyClock::now() - start).count();
+}
+
+// pactl on the test's own server ("suspend-sink s 1"), and what it says.
+std::string Pactl(const PulseServer& server, const std::string& arguments) {
+  return Shell("pactl --server=" + server.address() + " " + arguments + " 2>&1");
+}
+
+// How long until the sink plays what a new stream hands it: the silence it
+// has rendered ahead, as a client sees it. An idle null sink renders two
+// seconds at a time.
+std::chrono::microseconds SinkLatency(const PulseServer& server) {
+  // "Latency: 530706 usec, configured 2000000 usec"
+  const std::string sinks = Pactl(server, "list sinks");
+  const std::string label = "Latency: ";
+  const std::size_t at = sinks.find(label);
+  return std::chrono::microseconds(
+      at == std::string::npos ? -1 : std::atoll(sinks.c_str() + at + label.size()));
 }
 
 // Whether the game's process has SDL mapped now.
@@ -114,7 +132,7 @@ TEST(SoundFaults, ASoundServerThatNeverAnswersNeitherHoldsTheGameNorItsEnd) {
 TEST(SoundFaults, ASuspendedSinkDoesNotHoldTheGamesEnd) {
   PulseServer server;
   ASSERT_TRUE(server.running()) << server.error();
-  server.Pactl("suspend-sink s 1");
+  Pactl(server, "suspend-sink s 1");
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect, server.Environment());
   // The device opens, and the sink never takes what it is given.
   const auto enter = LeaveFromTheTitle(session);
@@ -137,14 +155,14 @@ TEST(SoundFaults, OnAnIdleSinkTheExitEndsSoonAfterTheFarewell) {
   // The menu moves' device has closed, and the idle sink has rendered a
   // second and more of silence ahead: the farewell waits behind it.
   const auto idle_now = [&server] {
-    return server.Pactl("list sink-inputs short").empty() &&
-           server.SinkLatency() > std::chrono::milliseconds(1500);
+    return Pactl(server, "list sink-inputs short").empty() &&
+           SinkLatency(server) > std::chrono::milliseconds(1500);
   };
   bool idle = false;
   for (int i = 0; i < 1000 && !(idle = idle_now()); ++i) {
     SleepSeconds(0.01);
   }
-  ASSERT_TRUE(idle) << server.SinkLatency().count() << " us";
+  ASSERT_TRUE(idle) << SinkLatency(server).count() << " us";
   const auto enter = SteadyClock::now();
   session.SendKeys({"Enter"});
   EXPECT_EQ(session.WaitForExit(), 0);

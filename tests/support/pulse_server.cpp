@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -88,30 +87,6 @@ void PulseServer::End() {
     waitpid(pid_, nullptr, 0);
     pid_ = 0;
   }
-}
-
-std::string PulseServer::Pactl(const std::string& arguments) const {
-  std::string output;
-  FILE* pipe = popen(("pactl --server=" + address() + " " + arguments + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) {
-    return output;
-  }
-  std::array<char, 4096> buffer{};
-  std::size_t read = 0;
-  while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-    output.append(buffer.data(), read);
-  }
-  pclose(pipe);
-  return output;
-}
-
-std::chrono::microseconds PulseServer::SinkLatency() const {
-  // "Latency: 530706 usec, configured 2000000 usec"
-  const std::string sinks = Pactl("list sinks");
-  const std::string label = "Latency: ";
-  const std::size_t at = sinks.find(label);
-  return std::chrono::microseconds(
-      at == std::string::npos ? -1 : std::atoll(sinks.c_str() + at + label.size()));
 }
 
 MonitorRecorder::MonitorRecorder(const PulseServer& server) {

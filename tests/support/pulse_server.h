@@ -39,12 +39,6 @@ class PulseServer {
   // Ends the server now, as a crash or the end of a desktop session does:
   // its clients lose it in the middle of what they play.
   void End();
-  // Runs pactl on this server ("suspend-sink s 1") and gives its output.
-  std::string Pactl(const std::string& arguments) const;
-  // How long until the sink plays what a new stream hands it: the silence
-  // it has rendered ahead, as a client sees it. An idle null sink renders
-  // two seconds at a time.
-  std::chrono::microseconds SinkLatency() const;
 
   static constexpr int kSampleRate = 48000;
 
