@@ -687,6 +687,12 @@ class CannotStart : public ::testing::TestWithParam<StartUpFailure> {};
 // One line on standard error that says why, exit status 2, and the
 // terminal as it was.
 TEST_P(CannotStart, SaysWhyInOneLineAndEndsWithStatus2) {
+#ifdef EIR_GAME_SANITIZED
+  if (std::string_view(GetParam().environment).starts_with("prlimit --nofile")) {
+    // Their checks of memory take a pipe, and report what they cannot check.
+    GTEST_SKIP() << "the sanitizers need descriptors of their own";
+  }
+#endif
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect, GetParam().environment);
   EXPECT_EQ(session.WaitForExit(), 2);
   const std::string said = session.Stderr();
