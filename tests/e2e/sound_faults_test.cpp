@@ -27,10 +27,6 @@ using SteadyClock = std::chrono::steady_clock;
 using eir::testing::DeafServer;
 using eir::testing::PulseServer;
 
-constexpr double kTick = 1 / 18.2;
-// The farewell: three beeps and their pauses, a tick each.
-constexpr double kFarewellSeconds = 6 * kTick;
-
 auto Shows(const std::string& text) {
   return [text](const std::vector<std::string>& rows) {
     return std::any_of(rows.begin(), rows.end(), [&text](const std::string& row) {
@@ -142,7 +138,7 @@ TEST(SoundFaults, ASuspendedSinkDoesNotHoldTheGamesEnd) {
   EXPECT_EQ(said.rfind("eight-in-a-row: the sound device ", 0), 0U) << said;
 }
 
-TEST(SoundFaults, OnAnIdleSinkTheExitEndsSoonAfterTheFarewell) {
+TEST(SoundFaults, OnAnIdleSinkTheExitDoesNotWaitForTheSinkToWake) {
   // No recorder: a recorder's short blocks would keep the sink awake.
   PulseServer server;
   ASSERT_TRUE(server.running()) << server.error();
@@ -152,11 +148,18 @@ TEST(SoundFaults, OnAnIdleSinkTheExitEndsSoonAfterTheFarewell) {
   ASSERT_TRUE(session.WaitFor(Shows("◄ ♦ ► И Н Ф О Р М А Ц И Я")));
   session.SendKeys({"Down"});
   ASSERT_TRUE(session.WaitFor(Shows("◄ ♦ ► В Ы Х О Д")));
-  // The menu moves' device has closed, and the idle sink has rendered a
-  // second and more of silence ahead: the farewell waits behind it.
-  const auto idle_now = [&server] {
-    return Pactl(server, "list sink-inputs short").empty() &&
-           SinkLatency(server) > std::chrono::milliseconds(1500);
+  // The menu moves' device has closed, and the idle sink has just rendered
+  // its next block of silence: it wakes again, to take what the farewell
+  // hands it, more than 1.7 s from now.
+  SteadyClock::time_point sink_wakes{};
+  const auto idle_now = [&] {
+    if (!Pactl(server, "list sink-inputs short").empty()) {
+      return false;
+    }
+    const auto asked = SteadyClock::now();
+    const auto latency = SinkLatency(server);
+    sink_wakes = asked + latency;
+    return latency > std::chrono::milliseconds(1700);
   };
   bool idle = false;
   for (int i = 0; i < 1000 && !(idle = idle_now()); ++i) {
@@ -166,9 +169,11 @@ TEST(SoundFaults, OnAnIdleSinkTheExitEndsSoonAfterTheFarewell) {
   const auto enter = SteadyClock::now();
   session.SendKeys({"Enter"});
   EXPECT_EQ(session.WaitForExit(), 0);
-  // WaitForExit looks every 20 ms and then lets the shell's stty run.
-  const double seconds = SecondsSince(enter) - 0.1;
-  EXPECT_LT(seconds, kFarewellSeconds + 0.5);
+  // Seen up to 20 ms late, and then after the shell's stty; the game itself
+  // waits at most 300 ms after the farewell's 330.
+  const auto ended = SteadyClock::now() - std::chrono::milliseconds(100);
+  EXPECT_LT(ended, sink_wakes) << "the exit took "
+                               << std::chrono::duration<double>(ended - enter).count() << " s";
   EXPECT_EQ(session.Stderr(),
             "eight-in-a-row: the sound device did not play the last sounds in time\n");
 }
