@@ -144,10 +144,13 @@ void SpeakerState::Run() {
     }
     GoSilent("sound stopped: ", error.what());
   }
-  thread_done_ = true;
-  changed_.notify_all();
+  // Letting SDL's audio go talks to the sound server too: within the end's
+  // bound, or left with the thread.
   lock.unlock();
   audio.reset();
+  lock.lock();
+  thread_done_ = true;
+  changed_.notify_all();
 }
 
 // With the device closed: until there is something to hear, or the end.
