@@ -8,8 +8,8 @@
 //
 // Then, with --runs N, N more starts of the game, each the menu, the rules
 // and the farewell only: the gaps in each run's rules and farewell, and the
-// delay of every tone asked for afresh, the first tone of each run (SDL is
-// loaded for it) apart.
+// delay of every tone asked for afresh, the first tone of each run (the
+// game's first sound, for which this speaker loads SDL) apart.
 //
 // Usage: eir_pulse_bench GAME_BINARY [--busy] [--runs N]
 
@@ -222,7 +222,8 @@ void PrintSeries(const char* binary, const PulseServer& server, int runs) {
     }
   }
   std::printf(
-      "the first tone of each run, SDL loaded for it: median %.1f ms, most %.1f ms (%zu tones)\n",
+      "the first tone of each run, the game's first sound: median %.1f ms, most %.1f ms (%zu "
+      "tones)\n",
       Percentile(first, 50), Percentile(first, 100), first.size());
   std::printf(
       "key to the first sample played: median %.1f ms, 99th percentile %.1f ms, most %.1f ms "
@@ -356,7 +357,7 @@ int main(int argc, char** argv) {
       "key to the first sample played: median %.1f ms, 99th percentile %.1f ms, most %.1f ms "
       "(%zu tones asked for afresh)\n",
       Percentile(delays, 50), Percentile(delays, 99), Percentile(delays, 100), delays.size());
-  std::printf("of which the first, SDL loaded for it: %.1f ms\n", first_delay.value_or(-1));
+  std::printf("of which the first, the game's first sound: %.1f ms\n", first_delay.value_or(-1));
 
   // Lengths against ticks.
   std::vector<double> errors_ms;
