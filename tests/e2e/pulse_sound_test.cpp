@@ -4,8 +4,9 @@
 //
 // A busy machine may break a sound up (the server runs dry for a moment and
 // plays the rest late), so pieces of one sound are put back together before
-// anything is checked; what is checked holds however late the pieces come:
-// the frequencies, their order, and how long each sound is in samples.
+// anything is checked, by how long each sound should sound; what is checked
+// holds however late the pieces come: the frequencies, their order, and how
+// long each sound is in samples.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +29,8 @@ using eir::testing::PulseServer;
 constexpr int kRate = PulseServer::kSampleRate;
 constexpr double kTickSamples = kRate / 18.2;
 
+using Pieces = std::vector<eir::testing::Sound>;
+
 // One sound as heard, put together from its pieces.
 struct HeardSound {
   std::size_t start = 0;
@@ -35,6 +38,20 @@ struct HeardSound {
   double samples = 0;  // sounding, the gaps between pieces left out
   int pieces = 0;
 };
+
+// What the sink played at half the level or more: whole sounds, or pieces
+// of them where the server ran dry.
+Pieces PiecesOf(const std::vector<std::int16_t>& samples) {
+  return FindSounds(samples, kRate, 0.25 * 32767);
+}
+
+double SoundingTicks(const Pieces& pieces) {
+  double samples = 0;
+  for (const auto& piece : pieces) {
+    samples += static_cast<double>(piece.end - piece.start);
+  }
+  return samples / kTickSamples;
+}
 
 // What a sound sounded between two samples with its gaps left out (the
 // server plays exact zeros while it runs dry): the wave as it was rendered,
@@ -67,32 +84,40 @@ double FrequencyOf(const std::vector<std::int16_t>& samples, std::size_t from, s
   return longest == pieces.end() ? 0 : longest->frequency_hz;
 }
 
-// Pieces closer than the shortest pause the game makes (one tick) belong
-// to one sound.
-std::vector<HeardSound> Heard(const std::vector<std::int16_t>& samples) {
+// The pieces taken in order, as many for each sound as sound its ticks
+// (a millisecond less for each cut), however long the gaps between them.
+std::vector<HeardSound> Heard(const Pieces& pieces, const std::vector<int>& ticks) {
   std::vector<HeardSound> heard;
-  for (const auto& piece : FindSounds(samples, kRate, 0.25 * 32767)) {
-    const double length = static_cast<double>(piece.end - piece.start);
-    if (!heard.empty() &&
-        static_cast<double>(piece.start - heard.back().end) < 0.75 * kTickSamples) {
-      heard.back().end = piece.end;
-      heard.back().samples += length;
-      ++heard.back().pieces;
-    } else {
-      heard.push_back({piece.start, piece.end, length, 1});
+  std::size_t next = 0;
+  for (const int sound_ticks : ticks) {
+    if (next == pieces.size()) {
+      break;
     }
+    HeardSound sound{pieces[next].start, pieces[next].end, 0, 0};
+    while (next < pieces.size() &&
+           sound.samples < sound_ticks * kTickSamples - kRate / 1000.0 * (sound.pieces + 1)) {
+      sound.end = pieces[next].end;
+      sound.samples += static_cast<double>(pieces[next].end - pieces[next].start);
+      ++sound.pieces;
+      ++next;
+    }
+    heard.push_back(sound);
+  }
+  for (; next < pieces.size(); ++next) {  // more than was asked for
+    heard.push_back({pieces[next].start, pieces[next].end,
+                     static_cast<double>(pieces[next].end - pieces[next].start), 1});
   }
   return heard;
 }
 
-// Waits until the server has played `count` sounds, the last of them to
-// its end (a tick of silence after it), however late it plays them.
-bool WaitUntilHeard(const MonitorRecorder& recorder, std::size_t count) {
+// Waits until the server has played `ticks` of sound in all, the last of
+// it to its end (a tick of silence after it), however late it plays them.
+bool WaitUntilHeard(const MonitorRecorder& recorder, int ticks) {
   for (int i = 0; i < 1500; ++i) {
     const std::vector<std::int16_t> samples = recorder.Samples();
-    const std::vector<HeardSound> heard = Heard(samples);
-    if (heard.size() >= count &&
-        static_cast<double>(samples.size() - heard.back().end) >= kTickSamples) {
+    const Pieces pieces = PiecesOf(samples);
+    if (!pieces.empty() && SoundingTicks(pieces) > ticks - 0.1 &&
+        static_cast<double>(samples.size() - pieces.back().end) >= kTickSamples) {
       return true;
     }
     SleepSeconds(0.02);
@@ -148,21 +173,18 @@ TEST_F(PulseAudio, TheMenuTheRulesAndTheFarewellSoundWholeAndInOrder) {
   // Back to the menu, item 2 still chosen: a key typed while the last
   // line's tone still sounds does not end the rules, and x is ignored.
   ASSERT_TRUE(session.SendKeyUntilShown("x", "В Ы Х О Д"));
-  ASSERT_TRUE(WaitUntilHeard(recorder, 2));
+  ASSERT_TRUE(WaitUntilHeard(recorder, 1 + 18));
   session.SendKeys({"Down"});  // item 3, a menu move
   ASSERT_TRUE(session.WaitFor(Shows("◄ ♦ ► В Ы Х О Д")));
-  ASSERT_TRUE(WaitUntilHeard(recorder, 3));
+  ASSERT_TRUE(WaitUntilHeard(recorder, 1 + 18 + 1));
   session.SendKeys({"Enter"});  // the farewell
   EXPECT_EQ(session.WaitForExit(), 0);
   EXPECT_EQ(session.Stderr(), "");  // the sound worked: nothing to say
   // The server plays what the game handed it a little after the game has
   // ended, and a busy machine records it later still.
-  EXPECT_TRUE(WaitUntilHeard(recorder, 6));
+  EXPECT_TRUE(WaitUntilHeard(recorder, 1 + 18 + 1 + 3));
   const std::vector<std::int16_t> samples = recorder.Stop();
 
-  const std::vector<HeardSound> heard = Heard(samples);
-  const std::string described = Describe(samples, heard);
-  ASSERT_EQ(heard.size(), 6U) << described;
   const struct {
     double first_hz;  // over its first tick
     double last_hz;   // over its last tick
@@ -174,6 +196,13 @@ TEST_F(PulseAudio, TheMenuTheRulesAndTheFarewellSoundWholeAndInOrder) {
       {100, 100, 1},               // the farewell
       {100, 100, 1}, {60, 60, 1},  // the last beep, whole
   };
+  std::vector<int> ticks;
+  for (const auto& sound : expected) {
+    ticks.push_back(sound.ticks);
+  }
+  const std::vector<HeardSound> heard = Heard(PiecesOf(samples), ticks);
+  const std::string described = Describe(samples, heard);
+  ASSERT_EQ(heard.size(), std::size(expected)) << described;
   for (std::size_t i = 0; i < heard.size(); ++i) {
     EXPECT_NEAR(FrequencyOf(samples, heard[i].start, heard[i].end, Tick::kFirst),
                 expected[i].first_hz, expected[i].first_hz * 0.05)
@@ -197,7 +226,7 @@ TEST_F(PulseAudio, WhenTheSoundServerEndsMidGameTheGameGoesOnSilentAtItsPaceAndS
   const auto asked = std::chrono::steady_clock::now();
   session.SendKeys({"Enter"});  // the rules: 18 ticks of sound
   // The server goes while the rules sound.
-  for (int i = 0; i < 500 && Heard(recorder.Samples()).size() < 2; ++i) {
+  for (int i = 0; i < 500 && SoundingTicks(PiecesOf(recorder.Samples())) < 1.5; ++i) {
     SleepSeconds(0.01);
   }
   server.End();
