@@ -3,14 +3,11 @@
 // suspended sink, an idle one. The game must start, keep its pace, give the
 // terminal back and end within bounds that do not depend on the sound, and
 // say in one line why the game was not heard.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,6 +15,7 @@
 
 #include "support/deaf_server.h"
 #include "support/pulse_server.h"
+#include "support/without_sdl.h"
 #include "tmux_session.h"
 
 namespace eir::e2e {
@@ -26,6 +24,7 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 using eir::testing::DeafServer;
 using eir::testing::PulseServer;
+using eir::testing::WithoutSdl;
 
 auto Shows(const std::string& text) {
   return [text](const std::vector<std::string>& rows) {
@@ -97,21 +96,14 @@ TEST(SoundFaults, TheTerminalGameLoadsSdlOnlyForItsFirstSound) {
 }
 
 TEST(SoundFaults, WithoutSdlTheGamePlaysSilentAndSaysWhy) {
-  // A library by SDL's name that is none: what the loader finds where SDL
-  // is not installed, or is broken.
-  const std::filesystem::path directory =
-      std::filesystem::temp_directory_path() / ("eir-no-sdl-" + std::to_string(getpid()));
-  std::filesystem::create_directories(directory);
-  std::ofstream(directory / "libSDL2-2.0.so.0") << "not a library\n";
-  TmuxSession session(80, 25, TmuxSession::Launch::kDirect,
-                      "LD_LIBRARY_PATH=" + directory.string() + " ");
+  const WithoutSdl without_sdl;
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, without_sdl.Setting() + " ");
   LeaveFromTheTitle(session);
   EXPECT_EQ(session.WaitForExit(), 0);
   const std::string said = session.Stderr();
   EXPECT_EQ(said.rfind("eight-in-a-row: no sound: ", 0), 0U) << said;
   EXPECT_NE(said.find("libSDL2-2.0.so.0"), std::string::npos) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  std::filesystem::remove_all(directory);
 }
 
 TEST(SoundFaults, ASoundServerThatNeverAnswersNeitherHoldsTheGameNorItsEnd) {
