@@ -19,10 +19,6 @@ constexpr std::string_view kStoppedWorking =
 constexpr std::string_view kLastSoundsNotPlayed =
     "the sound device did not play the last sounds in time";
 
-// How often the speaker's thread asks SDL whether the open device is still
-// there.
-constexpr Nanoseconds kLossCheckInterval = std::chrono::milliseconds(40);
-
 }  // namespace
 
 void SpeakerState::Play(int frequency_hz, Nanoseconds start, Nanoseconds duration) {
@@ -95,11 +91,12 @@ void SpeakerState::PlayOut(std::unique_lock<std::mutex>& lock) {
       clock_.Now() - last_block_at_ >= kPlayOutLimit) {
     GoSilent(kLastSoundsNotPlayed);
   }
-  // A device lost meanwhile is seen at the speaker's next look: one that
-  // begins after now.
-  const int seen = loss_checks_;
+  // Whether the device was lost meanwhile, the speaker's thread looks once
+  // more.
+  const int look = ++looks_asked_;
+  changed_.notify_all();
   const Nanoseconds look_by = clock_.Now() + kCloseLimit;
-  while (playing_ && !silent_ && loss_checks_ < seen + 2 && clock_.Now() < look_by) {
+  while (playing_ && !silent_ && looks_done_ < look && clock_.Now() < look_by) {
     WaitUntil(lock, look_by);
   }
 }
@@ -221,15 +218,19 @@ void SpeakerState::RunDevice(std::unique_lock<std::mutex>& lock, const SdlAudioD
     } else {
       wake = std::min(last_block_at_ + kNoAnswerLimit, end);
     }
-    WaitUntil(lock, std::min(wake, now + kLossCheckInterval));
+    WaitUntil(lock, wake);
     if (left_) {
       return;
     }
-    // A lost device goes on asking for blocks, so only SDL can tell.
+    // A lost device goes on asking for blocks, so only SDL can tell; it is
+    // asked at every wake-up (a tone, the end of a sound, the end of the
+    // game), not on a timer that would take the lock SDL's audio thread
+    // needs.
+    const int answering = looks_asked_;
     lock.unlock();
     const bool lost = device.lost();
     lock.lock();
-    ++loss_checks_;
+    looks_done_ = answering;
     changed_.notify_all();
     if (lost) {
       // Unplugged, or the sound server went away.

@@ -72,8 +72,10 @@ class SpeakerState {
   std::optional<Nanoseconds> waiting_since_;
   // When SDL's audio thread last took a block.
   Nanoseconds last_block_at_{0};
-  // How often the speaker's thread has asked whether the device is lost.
-  int loss_checks_ = 0;
+  // Looks at whether the device is lost, asked for by the end and made by
+  // the speaker's thread: the last ask that a finished look began after.
+  int looks_asked_ = 0;
+  int looks_done_ = 0;
   bool silent_ = false;
   std::string problem_;
   std::optional<Nanoseconds> play_out_by_;
