@@ -1,6 +1,7 @@
 #include "measuring.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +41,8 @@ BusyCores::BusyCores(bool on) {
   for (unsigned i = 0; on && i < std::thread::hardware_concurrency(); ++i) {
     const pid_t pid = fork();
     if (pid == 0) {
+      // Ends with the benchmark, however that ends.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
       volatile unsigned long spins = 0;
       for (;;) {
         spins = spins + 1;

@@ -3,7 +3,10 @@
 // A curses peer (a board game of Debian's bsdgames, waiting at its first
 // prompt) runs alongside, and its idle CPU is measured over the same
 // intervals, so that both figures come from the same machine at the same
-// time. Figures only; nothing here passes or fails.
+// time. Then start-up, memory and shared objects at the first screen over
+// a series of starts of the game, of the peer and, when EIR_BENCH_BEFORE
+// names it, of another build of the game (the one before a change), taken
+// in turn. Figures only; nothing here passes or fails.
 
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +71,46 @@ void PrintIdle(const char* what, PtyGame& game, const PtyGame& peer, double seco
               percent[0], percent[1], seconds);
 }
 
+// One program started again and again, to its first complete screen.
+struct StartUps {
+  const char* name;
+  const char* binary;
+  std::vector<double> milliseconds;
+  std::vector<double> peak_mib;
+  std::vector<double> shared_objects;
+};
+
+// Starts each program in turn, `rounds` times, so that a change in the
+// machine's load falls on all of them alike.
+void PrintStartUpSeries(std::vector<StartUps>& programs, int rounds) {
+  for (int round = 0; round < rounds; ++round) {
+    for (StartUps& program : programs) {
+      PtyGame game(program.binary);
+      SteadyClock::time_point last{};
+      game.ReadBurst(30, &last);
+      program.milliseconds.push_back(Milliseconds(last - game.started()));
+      // What the start-up still does after its first screen counts too.
+      game.Drain(0.2);
+      program.peak_mib.push_back(static_cast<double>(eir::testing::PeakKilobytes(game.pid())) /
+                                 1024.0);
+      program.shared_objects.push_back(eir::testing::SharedObjects(game.pid()));
+    }
+  }
+  std::printf("-- %d starts of each, in turn, to the first complete screen\n", rounds);
+  const double peer = Percentile(programs.back().milliseconds, 50);
+  for (const StartUps& program : programs) {
+    std::printf(
+        "%s: start-up median %.1f ms (p10 %.1f, p90 %.1f), %.2f x the peer's; at the first "
+        "screen, before any sound: peak resident %.2f to %.2f MiB (median %.2f), %.0f to %.0f "
+        "shared objects\n",
+        program.name, Percentile(program.milliseconds, 50), Percentile(program.milliseconds, 10),
+        Percentile(program.milliseconds, 90), Percentile(program.milliseconds, 50) / peer,
+        Percentile(program.peak_mib, 0), Percentile(program.peak_mib, 100),
+        Percentile(program.peak_mib, 50), Percentile(program.shared_objects, 0),
+        Percentile(program.shared_objects, 100));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,8 +146,15 @@ int main(int argc, char** argv) {
       "bytes for the first title screen: %zu (glyphs and colour changes alone: %zu, ratio %.2f)\n",
       title.size(), reference, static_cast<double>(title.size()) / static_cast<double>(reference));
 
-  // The start-up's last work (the sound device's opening) is over first.
+  // The start-up's last work is over first.
   game.Drain(0.5);
+  std::printf(
+      "at the title, before any sound: peak resident ours %.2f MiB (%d shared objects), the peer "
+      "%.2f MiB (%d)\n",
+      static_cast<double>(eir::testing::PeakKilobytes(game.pid())) / 1024.0,
+      eir::testing::SharedObjects(game.pid()),
+      static_cast<double>(eir::testing::PeakKilobytes(peer.pid())) / 1024.0,
+      eir::testing::SharedObjects(peer.pid()));
   PrintIdle("at the title menu (the marker blinks)", game, peer, idle_seconds);
 
   // The rules unroll with their tones, then wait for a key; the key ends
@@ -166,5 +216,13 @@ int main(int argc, char** argv) {
   std::printf("peak resident memory: ours %.1f MiB, the peer %.1f MiB\n",
               static_cast<double>(eir::testing::PeakKilobytes(game.pid())) / 1024.0,
               static_cast<double>(eir::testing::PeakKilobytes(peer.pid())) / 1024.0);
+  if (!sound) {
+    std::vector<StartUps> programs{{"ours", argv[1], {}, {}, {}}};
+    if (const char* before = std::getenv("EIR_BENCH_BEFORE")) {
+      programs.push_back({"the build before", before, {}, {}, {}});
+    }
+    programs.push_back({"the peer", argv[3], {}, {}, {}});
+    PrintStartUpSeries(programs, 20);
+  }
   return 0;
 }

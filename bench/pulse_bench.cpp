@@ -6,7 +6,14 @@
 // played, every tone's length against its ticks, idle CPU with the sound
 // device in use, and start-up. Nothing here passes or fails.
 //
-// Usage: eir_pulse_bench GAME_BINARY [--busy]
+// Then, with --runs N, N more starts of the game, each the menu, the rules
+// and the farewell only: the gaps in each run's rules and farewell, and the
+// delay of every tone asked for afresh, the first tone of each run (the
+// game's first sound, for which this speaker loads SDL) apart.
+//
+// Usage: eir_pulse_bench GAME_BINARY [--busy] [--runs N]
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,15 +123,130 @@ void PrintLengths(const char* what, const std::vector<eir::testing::Sound>& piec
   errors_ms.push_back(std::abs(total_ms - ticks * kTickMs));
 }
 
+// The delay from `key` to the first sample played before `until`, if one
+// was.
+std::optional<double> DelayOf(const std::vector<std::int16_t>& samples,
+                              const MonitorRecorder& recorder, SteadyClock::time_point key,
+                              SteadyClock::time_point until) {
+  const std::size_t from = std::min(IndexAt(recorder, key), samples.size());
+  const std::size_t to = std::min(IndexAt(recorder, until), samples.size());
+  const auto runs = Runs(samples, from, to);
+  if (runs.empty()) {
+    return std::nullopt;
+  }
+  return Ms(recorder.TimeOf(runs.front().start) - key);
+}
+
+// A key that asks for a tone, and the next key.
+struct Ask {
+  SteadyClock::time_point key;
+  SteadyClock::time_point until;
+};
+
+// Short runs of the game: the figures that need many runs to be seen.
+void PrintSeries(const char* binary, const PulseServer& server, int runs) {
+  MonitorRecorder recorder(server);
+  if (!recorder.recording()) {
+    std::printf("series not measured (%s)\n", recorder.error().c_str());
+    return;
+  }
+  std::vector<Ask> first_tones;
+  std::vector<Ask> later_tones;
+  std::vector<Ask> rules;
+  std::vector<Ask> farewells;
+  for (int run = 0; run < runs; ++run) {
+    PtyGame game(binary, {"SDL_AUDIODRIVER=pulseaudio", "PULSE_SERVER=" + server.address()});
+    game.ReadBurst(30);
+    game.Drain(0.3);
+    // Ten menu moves, some after a pause long enough for the device to
+    // close, then item 2.
+    std::vector<Ask> moves;
+    for (int i = 0; i < 11; ++i) {
+      const auto key = game.Type(i % 2 == 0 || i == 10 ? kDown : kUp);
+      if (!moves.empty()) {
+        moves.back().until = key;
+      }
+      moves.push_back({key, {}});
+      game.Drain(i == 10 ? 0.4 : i % 3 == 2 ? 0.9 : 0.15 + 0.03 * (i % 4));
+    }
+    const auto rules_key = game.Type("\r");
+    moves.back().until = rules_key;
+    game.Drain(1.6);
+    rules.push_back({rules_key, SteadyClock::now()});
+    game.Type("x");
+    game.Drain(0.3);
+    const auto last_move = game.Type(kDown);
+    game.Drain(0.4);
+    const auto farewell_key = game.Type("\r");
+    moves.push_back({last_move, farewell_key});
+    game.WaitForExit(3);
+    SleepMs(300);
+    farewells.push_back({farewell_key, SteadyClock::now()});
+    first_tones.push_back(moves.front());
+    later_tones.insert(later_tones.end(), moves.begin() + 1, moves.end());
+  }
+  const auto samples = recorder.Stop();
+  std::printf("-- %d more runs: the menu, the rules and the farewell\n", runs);
+  std::printf("gaps in the rules sound, run by run:");
+  int with_gaps = 0;
+  for (const Ask& span : rules) {
+    const auto pieces = Runs(samples, std::min(IndexAt(recorder, span.key), samples.size()),
+                             std::min(IndexAt(recorder, span.until), samples.size()));
+    const std::size_t gaps = pieces.empty() ? 0 : pieces.size() - 1;
+    with_gaps += gaps > 0 ? 1 : 0;
+    std::printf(" %zu", gaps);
+  }
+  std::printf(" (runs with a gap: %d of %d)\n", with_gaps, runs);
+  std::printf("gaps in the farewell, run by run:");
+  for (const Ask& span : farewells) {
+    const std::size_t sounds = Runs(samples, std::min(IndexAt(recorder, span.key), samples.size()),
+                                    std::min(IndexAt(recorder, span.until), samples.size()))
+                                   .size();
+    std::printf(" %zu", sounds > 3 ? sounds - 3 : 0);
+  }
+  std::printf("\n");
+  std::vector<double> first;
+  std::vector<double> all;
+  for (const Ask& ask : first_tones) {
+    if (const auto delay = DelayOf(samples, recorder, ask.key, ask.until)) {
+      first.push_back(*delay);
+      all.push_back(*delay);
+    }
+  }
+  for (const std::vector<Ask>* asks : {&later_tones, &rules, &farewells}) {
+    for (const Ask& ask : *asks) {
+      if (const auto delay = DelayOf(samples, recorder, ask.key, ask.until)) {
+        all.push_back(*delay);
+      }
+    }
+  }
+  std::printf(
+      "the first tone of each run, the game's first sound: median %.1f ms, most %.1f ms (%zu "
+      "tones)\n",
+      Percentile(first, 50), Percentile(first, 100), first.size());
+  std::printf(
+      "key to the first sample played: median %.1f ms, 99th percentile %.1f ms, most %.1f ms "
+      "(%zu tones asked for afresh)\n",
+      Percentile(all, 50), Percentile(all, 99), Percentile(all, 100), all.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s GAME_BINARY [--busy]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s GAME_BINARY [--busy] [--runs N]\n", argv[0]);
     return 2;
   }
-  const bool busy = argc > 2 && std::strcmp(argv[2], "--busy") == 0;
+  bool busy = false;
+  int more_runs = 0;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--busy") == 0) {
+      busy = true;
+    } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+      more_runs = std::atoi(argv[++i]);
+    }
+  }
   PulseServer server;
   MonitorRecorder recorder(server);
   if (!recorder.recording()) {
@@ -132,8 +255,9 @@ int main(int argc, char** argv) {
   }
   SleepMs(300);
   const BusyCores load(busy);
-  std::printf("-- through PulseAudio (private server, null sink, monitor recorded)%s\n",
-              busy ? ", a busy loop on every core" : "");
+  std::printf("-- through PulseAudio (private server, null sink, monitor recorded)%s, as %s\n",
+              busy ? ", a busy loop on every core" : "",
+              getuid() == 0 ? "root" : "an ordinary user");
 
   PtyGame game(argv[1], {"SDL_AUDIODRIVER=pulseaudio", "PULSE_SERVER=" + server.address()});
   SteadyClock::time_point last{};
@@ -183,6 +307,7 @@ int main(int argc, char** argv) {
   const int status = game.WaitForExit(3).value_or(-1);
   SleepMs(300);
   const auto samples = recorder.Stop();
+  const auto first_delay = DelayOf(samples, recorder, moves[0], moves[1]);
   if (const char* raw = std::getenv("EIR_BENCH_RAW")) {
     std::ofstream(raw, std::ios::binary)
         .write(reinterpret_cast<const char*>(samples.data()),
@@ -234,6 +359,7 @@ int main(int argc, char** argv) {
       "key to the first sample played: median %.1f ms, 99th percentile %.1f ms, most %.1f ms "
       "(%zu tones asked for afresh)\n",
       Percentile(delays, 50), Percentile(delays, 99), Percentile(delays, 100), delays.size());
+  std::printf("of which the first, the game's first sound: %.1f ms\n", first_delay.value_or(-1));
 
   // Lengths against ticks.
   std::vector<double> errors_ms;
@@ -282,6 +408,9 @@ int main(int argc, char** argv) {
                 idle_result);
   } else {
     std::printf("idle CPU after a result: no result reached\n");
+  }
+  if (more_runs > 0) {
+    PrintSeries(argv[1], server, more_runs);
   }
   return 0;
 }

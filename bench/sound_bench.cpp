@@ -1,23 +1,28 @@
 // How soon a tone is heard: from the console's `Tone` call to its first
 // sample played by a private PulseAudio server's null sink (recorded from
-// its monitor), for tones asked for while the device is closed and while it
-// is still open from the sound before. Optionally with a busy loop on every
-// core. Figures only; nothing here passes or fails.
+// its monitor), for the first tone (SDL is loaded for it), and then for
+// tones asked for while the device is closed and while it is still open
+// from the sound before. Optionally with a busy loop on every core.
+// Figures only; nothing here passes or fails.
 //
 // Usage: eir_sound_bench [--busy]
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "console/console.h"
 #include "console/program_end.h"
 #include "console/sound/device_speaker.h"
-#include "console/sound/sdl_output.h"
+#include "console/sound/device_timing.h"
 #include "measuring.h"
 #include "support/pulse_server.h"
 
@@ -64,29 +69,31 @@ int main(int argc, char** argv) {
   }
   setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
   setenv("PULSE_SERVER", server.address().c_str(), 1);
+  std::vector<SteadyClock::time_point> first;
   std::vector<SteadyClock::time_point> after_pause;
   std::vector<SteadyClock::time_point> while_open;
+  std::optional<std::string> problem;
   {
     eir::SystemClock clock;
     eir::DeviceSpeaker speaker(clock);
-    if (!speaker.WaitUntilOpen()) {
-      std::printf("-- no device: %s\n", speaker.Problem().value_or("").c_str());
-      return 0;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const BusyCores load(busy);
     SleepingIo io(clock);
     eir::Console console(io, speaker, clock);
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 101; ++i) {
       // Every other tone after a pause long enough for the device to close,
       // the others soon after the sound before, as in a run of key presses.
-      const bool pause = i % 2 == 0;
+      const bool pause = i % 2 == 1;
       std::this_thread::sleep_for(pause ? std::chrono::milliseconds(700 + i % 7 * 13)
                                         : std::chrono::milliseconds(150 + i % 5 * 17));
-      (pause ? after_pause : while_open).push_back(SteadyClock::now());
+      (i == 0 ? first : pause ? after_pause : while_open).push_back(SteadyClock::now());
       console.Tone(100, 1);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    problem = speaker.Problem();
+  }
+  if (problem) {
+    std::printf("-- no sound: %s\n", problem->c_str());
+    return 0;
   }
   const auto samples = recorder.Stop();
   const auto delays = [&](const std::vector<SteadyClock::time_point>& calls) {
@@ -105,11 +112,12 @@ int main(int argc, char** argv) {
     return ms;
   };
   std::printf(
-      "-- Tone to its first sample played, through PulseAudio%s (SDL buffer %d samples, "
+      "-- Tone to its first sample played, through PulseAudio%s, as %s (SDL buffer %d samples, "
       "server buffer %d ms, delay %.0f ms)\n",
-      busy ? ", a busy loop on every core" : "", eir::sdl_output::kBufferSamples,
-      eir::sdl_output::kServerBufferMs,
-      std::chrono::duration<double, std::milli>(eir::sdl_output::kDelay).count());
+      busy ? ", a busy loop on every core" : "", getuid() == 0 ? "root" : "an ordinary user",
+      eir::sdl_device::kBufferSamples, eir::sdl_device::kServerBufferMs,
+      std::chrono::duration<double, std::milli>(eir::sdl_device::kDelay).count());
+  Print("the first tone, SDL loaded and the device opened for it", delays(first));
   Print("the device closed, opened for the tone", delays(after_pause));
   Print("the device still open", delays(while_open));
   std::vector<double> all = delays(after_pause);

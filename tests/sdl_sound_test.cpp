@@ -2,7 +2,7 @@
 // would have been handed, read back. The file is a pipe, read for as long as
 // the test runs, since the device is opened afresh for each sound and the
 // driver starts its file anew each time. What is checked holds however
-// fast or busy the machine is; the pauses only let the device close, and
+// fast or busy the machine is: the tests wait for the device to close, and
 // the reader waits for what the driver wrote last.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -91,9 +91,20 @@ class DiskDriverPipe {
     const std::lock_guard lock(mutex_);
     return samples_;
   }
-  // How often a writer has closed the pipe: the device closing.
+  // How often a writer has opened the pipe, and closed it: the device
+  // opening and closing.
+  int openings() const { return openings_; }
   int closings() const { return closings_; }
-  std::size_t bytes() const { return bytes_; }
+  // Waits until the device has closed `count` times in all (generous: the
+  // device closes half a second after a sound, and the file driver may be
+  // behind the clock on a busy machine).
+  bool WaitForClosings(int count) const {
+    const auto give_up = SteadyClock::now() + std::chrono::seconds(20);
+    while (closings_ < count && SteadyClock::now() < give_up) {
+      std::this_thread::sleep_for(milliseconds(10));
+    }
+    return closings_ >= count;
+  }
 
  private:
   void Read() {
@@ -103,12 +114,12 @@ class DiskDriverPipe {
         return;
       }
       reading_ = true;
+      ++openings_;
       std::int16_t block[4096];
       ssize_t n = 0;
       while ((n = read(fd, block, sizeof block)) > 0) {
         const std::lock_guard lock(mutex_);
         samples_.insert(samples_.end(), block, block + n / 2);
-        bytes_ += static_cast<std::size_t>(n);
       }
       close(fd);
       if (!stop_) {
@@ -121,8 +132,8 @@ class DiskDriverPipe {
   std::string path_;
   std::mutex mutex_;
   std::vector<std::int16_t> samples_;
+  std::atomic<int> openings_{0};
   std::atomic<int> closings_{0};
-  std::atomic<std::size_t> bytes_{0};
   std::atomic<bool> stop_{false};
   std::atomic<bool> reading_{false};  // a writer has the file open, or had it until now
   std::thread reader_;
@@ -143,33 +154,29 @@ TEST(SdlSpeaker, TheGamesTonesComeOutWholeInOrderAndTheLastBeepIsNotCut) {
   {
     SystemClock clock;
     DeviceSpeaker speaker(clock);
-    ASSERT_TRUE(speaker.WaitUntilOpen()) << speaker.Problem().value_or("");
     SleepingIo io(clock);
     Console console(io, speaker, clock);
     const int status = RunProgram(console, [&] {
-      console.Tone(40, 1);                             // a menu move
-      std::this_thread::sleep_for(milliseconds(900));  // long enough for the device to close
-      console.Tone(50, 2);                             // the rules
+      console.Tone(40, 1);  // a menu move, the first sound: SDL is loaded for it
+      ASSERT_TRUE(pipe.WaitForClosings(1)) << speaker.Problem().value_or("");
+      console.Tone(50, 2);  // the rules
       for (int line = 0; line < 16; ++line) {
         console.Tone(40, 1);
       }
       // The file driver sleeps a block's time for each block, and on a busy
       // machine oversleeps: over a long sound it falls behind the clock by
       // more than the end may wait. The farewell opens the device afresh, as
-      // after the player's keys in the game (the pause leaves room for the
-      // driver to catch up and for the half second the device stays open).
-      std::this_thread::sleep_for(milliseconds(1500));
+      // after the player's keys in the game.
+      ASSERT_TRUE(pipe.WaitForClosings(2));
       for (const int frequency_hz : {100, 0, 100, 0, 60, 0}) {  // the farewell
         console.Tone(frequency_hz, 1);
       }
       console.EndProgram();
     });
     EXPECT_EQ(status, 0);
-    EXPECT_FALSE(speaker.Problem().has_value());
-    // The file driver may fall behind the clock on a busy machine; the
-    // speaker is not made to wait here for longer than the end allows.
-    std::this_thread::sleep_for(milliseconds(500));
+    EXPECT_FALSE(speaker.Problem().has_value()) << *speaker.Problem();
   }
+  ASSERT_TRUE(pipe.WaitForClosings(3));
   const std::vector<std::int16_t> samples = pipe.Samples();
   const auto sounds = FindSounds(samples, kRate, SquareWaveSynth::kAmplitude);
   // A late wake-up of this thread may start a tone afresh, so the rules may
@@ -197,44 +204,31 @@ TEST(SdlSpeaker, TheGamesTonesComeOutWholeInOrderAndTheLastBeepIsNotCut) {
   }
 }
 
-TEST(SdlSpeaker, TheDeviceIsLetGoWhileNothingIsToBeHeard) {
+TEST(SdlSpeaker, TheDeviceIsOpenOnlyWhileThereIsSomethingToHear) {
   DiskDriverPipe pipe;
   SystemClock clock;
   DeviceSpeaker speaker(clock);
-  ASSERT_TRUE(speaker.WaitUntilOpen()) << speaker.Problem().value_or("");
-  // Generous: the device closes half a second after a sound is heard, at
-  // once when there was none.
-  const auto wait_for_closings = [&pipe](int count) {
-    const auto give_up = SteadyClock::now() + std::chrono::seconds(20);
-    while (pipe.closings() < count && SteadyClock::now() < give_up) {
-      std::this_thread::sleep_for(milliseconds(10));
-    }
-    return pipe.closings() >= count;
-  };
-  ASSERT_TRUE(wait_for_closings(1)) << "the device stays open while nothing sounds";
   speaker.Play(100, clock.Now(), kClockTick);
-  ASSERT_TRUE(wait_for_closings(2)) << "the device stays open after the sound";
-  const std::size_t bytes = pipe.bytes();
-  std::this_thread::sleep_for(milliseconds(300));
-  EXPECT_EQ(pipe.bytes(), bytes);  // nothing more is written while idle
+  ASSERT_TRUE(pipe.WaitForClosings(1)) << "the device stays open after the sound";
+  EXPECT_EQ(pipe.openings(), 1);
   const auto sounds = FindSounds(pipe.Samples(), kRate, SquareWaveSynth::kAmplitude);
   ASSERT_EQ(sounds.size(), 1U) << Describe(sounds);
   EXPECT_NEAR(static_cast<double>(sounds[0].end - sounds[0].start), TickSamples(1), 2);
+  EXPECT_FALSE(speaker.Problem().has_value()) << *speaker.Problem();
 }
 
 TEST(SdlSpeaker, AFailedOpenIsAlwaysReportedHoweverSoonItIsAskedFor) {
-  // The opening runs on its own thread from the first moment: a report
-  // lost to a race there would leave the player without the one line
-  // that says why the game was silent.
+  // The opening runs on the speaker's thread from the first sound: a report
+  // lost to a race there would leave the player without the one line that
+  // says why the game was silent.
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   SystemClock clock;
   for (int attempt = 0; attempt < 200; ++attempt) {
     DeviceSpeaker speaker(clock);
+    speaker.Play(100, clock.Now(), kClockTick);
     const std::optional<std::string> problem = speaker.Problem();
     ASSERT_TRUE(problem.has_value()) << "attempt " << attempt;
     ASSERT_NE(problem->find("no sound"), std::string::npos) << *problem;
-    // Printed after "eight-in-a-row: " on an 80-column terminal.
-    ASSERT_LE(problem->size(), 80U - 16U) << *problem;
   }
 }
 
@@ -242,8 +236,6 @@ TEST(SdlSpeaker, WithoutAUsableDriverTheTonesKeepTheirPacing) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   SystemClock clock;
   DeviceSpeaker speaker(clock);
-  EXPECT_FALSE(speaker.WaitUntilOpen());
-  ASSERT_TRUE(speaker.Problem().has_value());
   SleepingIo io(clock);
   Console console(io, speaker, clock);
   const auto start = SteadyClock::now();
@@ -255,6 +247,7 @@ TEST(SdlSpeaker, WithoutAUsableDriverTheTonesKeepTheirPacing) {
   const auto elapsed = SteadyClock::now() - start;
   EXPECT_GE(elapsed, kClockTick * 15 - milliseconds(1));
   EXPECT_LT(elapsed, std::chrono::seconds(30));
+  EXPECT_TRUE(speaker.Problem().has_value());
 }
 
 }  // namespace

@@ -1,28 +1,41 @@
 #pragma once
 // The speaker that a front end gives the console: the machine's sound
-// device through the first driver that opens (SDL2, then silence). The
-// console's pacing of tones never depends on it.
+// device through SDL2, on one thread of the speaker's own. That thread
+// loads SDL at the first sound, opens the device while there is something
+// to hear and closes it half a second after; when SDL or the device fails,
+// the game goes on silent and the speaker says why after the game. The
+// console's pacing of tones never depends on it, and nothing here waits on
+// the device for longer than a player would wait.
 
-#include <condition_variable>
+#include <chrono>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
-#include "console/sound/sound_driver.h"
+#include "console/clock.h"
 #include "console/speaker.h"
 
 namespace eir {
 
+// Then what it waits for the device to close, before it leaves the
+// speaker's thread inside the sound library and ends without it.
+inline constexpr Nanoseconds kCloseLimit = std::chrono::milliseconds(100);
+// A device that does not open, or stops taking samples, for this long
+// counts as none: about two seconds, as a player would take it, and more
+// than an idle sound server may take to start a new stream (PulseAudio's
+// null sink renders two seconds ahead while it has no client).
+inline constexpr Nanoseconds kNoAnswerLimit = std::chrono::milliseconds(2500);
+
+class SpeakerState;
+
 class DeviceSpeaker final : public Speaker {
  public:
-  // Opens a driver in the background, so that the first screen does not
-  // wait for it; tones asked for before it is open are not heard. `clock`
-  // is the console's, read from the speaker's threads too.
+  // Loads nothing yet: SDL waits for the first tone. `clock` is the
+  // console's, read from the speaker's threads too.
   explicit DeviceSpeaker(Clock& clock);
-  // Lets what was asked for be heard (for at most `kPlayOutLimit`), then
-  // closes the driver.
+  // Lets what was asked for be heard (within `kPlayOutLimit`), then closes
+  // the device (for at most `kCloseLimit` more).
   ~DeviceSpeaker() override;
   DeviceSpeaker(const DeviceSpeaker&) = delete;
   DeviceSpeaker& operator=(const DeviceSpeaker&) = delete;
@@ -30,32 +43,18 @@ class DeviceSpeaker final : public Speaker {
   void Play(int frequency_hz, Nanoseconds start, Nanoseconds duration) override;
   void StopAt(Nanoseconds time) override;
   void Silence() override;
-
-  // Waits until a driver is open; true when it is one that is heard.
-  bool WaitUntilOpen();
-  // Why nothing is heard, if nothing is. Waits for the opening to be over,
-  // so that its failure is never missed.
+  // Why the game was not heard, or not all of it. When the device is still
+  // opening for a sound, waits for the outcome, at most until the sound has
+  // waited `kNoAnswerLimit`; then lets what was asked for be heard (for at
+  // most `kPlayOutLimit`), so that a device that plays none of it is told.
   std::optional<std::string> Problem() override;
 
  private:
-  void Open();
-  void OpeningDone();
-  void WaitForOpening();
-  // The open driver, or none while it opens (and when even silence failed).
-  SoundOutput* output();
-
-  Clock& clock_;
-  // Written by the opening thread before `opened_` is set, read only after.
-  std::unique_ptr<SoundOutput> output_;
-  std::string problem_;
-  bool heard_ = false;
-  // Guards `opened_`; no audio thread takes it.
-  std::mutex mutex_;
-  std::condition_variable opening_done_;
-  bool opened_ = false;
-  // Last, so that everything the opening thread touches exists before it
-  // starts.
-  std::thread opener_;
+  // Shared with the speaker's thread, which keeps it as long as it runs:
+  // a thread left inside the sound library may return after the speaker
+  // has gone.
+  std::shared_ptr<SpeakerState> state_;
+  std::thread thread_;
 };
 
 // The speaker of the machine's sound device, for a front end.

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "console/sound/sound_driver.h"
-
 namespace eir {
 namespace {
 

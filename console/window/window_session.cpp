@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/palette.h"
+#include "console/sound/sdl_library.h"
 
 namespace eir {
 namespace {
@@ -45,9 +46,9 @@ SDL_Rect ToSdl(const PixelRect& rect) {
 }  // namespace
 
 SdlVideo::SdlVideo() {
-  // The game's own handlers deal with signals, and SDL's log would reach
-  // the user's terminal; the speaker asks the same of SDL.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The game's own settings of SDL, as the speaker makes them; and SDL's
+  // log would reach the user's terminal.
+  SetSdlProcessHints(&SDL_SetHint);
   SDL_LogSetOutputFunction(DiscardLog, nullptr);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw WindowProblem("no display to open the window on (" + SdlError() + ")");
@@ -74,8 +75,9 @@ SdlVideo::SdlVideo() {
 }
 
 SdlVideo::~SdlVideo() {
+  // Not SDL_Quit, which would end the speaker's audio too: the farewell
+  // plays on after the window is gone.
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  SDL_Quit();
 }
 
 WindowSession::WindowSession(const SdlVideo& /*video*/) {

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "pty_session.h"
+#include "support/without_sdl.h"
 
 namespace eir::e2e {
 namespace {
@@ -226,7 +227,10 @@ TEST(Pty, AClosedStandardErrorIsNeverAFileOfALibrary) {
 // type-ahead queue are dropped, as the text-mode keyboard dropped them,
 // never all kept; and the game still answers.
 TEST(Pty, AFloodOfTypedKeysCostsNoMemoryAndTheNextKeyStillCounts) {
-  PtySession game({});
+  // The key after the flood asks for a sound, and a speaker that loaded
+  // SDL for it would add SDL's memory to the flood's.
+  const testing::WithoutSdl without_sdl;
+  PtySession game({.environment = {without_sdl.Setting()}});
   ASSERT_TRUE(game.ReadUntil(kTitle));
   game.ReadUntilQuiet(0.1, 1);
   const long before_kb = game.PeakKilobytes();

@@ -4,11 +4,13 @@
 //
 // A busy machine may break a sound up (the server runs dry for a moment and
 // plays the rest late), so pieces of one sound are put back together before
-// anything is checked; what is checked holds however late the pieces come:
-// the frequencies, their order, and how long each sound is in samples.
+// anything is checked, by how long each sound should sound; what is checked
+// holds however late the pieces come: the frequencies, their order, and how
+// long each sound is in samples.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -27,6 +29,8 @@ using eir::testing::PulseServer;
 constexpr int kRate = PulseServer::kSampleRate;
 constexpr double kTickSamples = kRate / 18.2;
 
+using Pieces = std::vector<eir::testing::Sound>;
+
 // One sound as heard, put together from its pieces.
 struct HeardSound {
   std::size_t start = 0;
@@ -34,6 +38,20 @@ struct HeardSound {
   double samples = 0;  // sounding, the gaps between pieces left out
   int pieces = 0;
 };
+
+// What the sink played at half the level or more: whole sounds, or pieces
+// of them where the server ran dry.
+Pieces PiecesOf(const std::vector<std::int16_t>& samples) {
+  return FindSounds(samples, kRate, 0.25 * 32767);
+}
+
+double SoundingTicks(const Pieces& pieces) {
+  double samples = 0;
+  for (const auto& piece : pieces) {
+    samples += static_cast<double>(piece.end - piece.start);
+  }
+  return samples / kTickSamples;
+}
 
 // What a sound sounded between two samples with its gaps left out (the
 // server plays exact zeros while it runs dry): the wave as it was rendered,
@@ -66,29 +84,54 @@ double FrequencyOf(const std::vector<std::int16_t>& samples, std::size_t from, s
   return longest == pieces.end() ? 0 : longest->frequency_hz;
 }
 
-// Whether the recording holds a quarter second of silence after a sound.
-bool EndsInSilence(const std::vector<std::int16_t>& samples) {
-  const auto last_sound = std::find_if(samples.rbegin(), samples.rend(),
-                                       [](std::int16_t sample) { return sample != 0; });
-  return last_sound != samples.rend() && last_sound - samples.rbegin() >= kRate / 4;
-}
-
-// Pieces closer than the shortest pause the game makes (one tick) belong
-// to one sound.
-std::vector<HeardSound> Heard(const std::vector<std::int16_t>& samples) {
+// The pieces taken in order, as many for each sound as sound its ticks
+// (a millisecond less for each cut), however long the gaps between them.
+std::vector<HeardSound> Heard(const Pieces& pieces, const std::vector<int>& ticks) {
   std::vector<HeardSound> heard;
-  for (const auto& piece : FindSounds(samples, kRate, 0.25 * 32767)) {
-    const double length = static_cast<double>(piece.end - piece.start);
-    if (!heard.empty() &&
-        static_cast<double>(piece.start - heard.back().end) < 0.75 * kTickSamples) {
-      heard.back().end = piece.end;
-      heard.back().samples += length;
-      ++heard.back().pieces;
-    } else {
-      heard.push_back({piece.start, piece.end, length, 1});
+  std::size_t next = 0;
+  for (const int sound_ticks : ticks) {
+    if (next == pieces.size()) {
+      break;
     }
+    HeardSound sound{pieces[next].start, pieces[next].end, 0, 0};
+    while (next < pieces.size() &&
+           sound.samples < sound_ticks * kTickSamples - kRate / 1000.0 * (sound.pieces + 1)) {
+      sound.end = pieces[next].end;
+      sound.samples += static_cast<double>(pieces[next].end - pieces[next].start);
+      ++sound.pieces;
+      ++next;
+    }
+    heard.push_back(sound);
+  }
+  for (; next < pieces.size(); ++next) {  // more than was asked for
+    heard.push_back({pieces[next].start, pieces[next].end,
+                     static_cast<double>(pieces[next].end - pieces[next].start), 1});
   }
   return heard;
+}
+
+// Waits until the server has played `ticks` of sound in all, the last of
+// it to its end (a tick of silence after it), however late it plays them.
+bool WaitUntilHeard(const MonitorRecorder& recorder, int ticks) {
+  for (int i = 0; i < 1500; ++i) {
+    const std::vector<std::int16_t> samples = recorder.Samples();
+    const Pieces pieces = PiecesOf(samples);
+    if (!pieces.empty() && SoundingTicks(pieces) > ticks - 0.1 &&
+        static_cast<double>(samples.size() - pieces.back().end) >= kTickSamples) {
+      return true;
+    }
+    SleepSeconds(0.02);
+  }
+  return false;
+}
+
+// The text shown on some row.
+auto Shows(const std::string& text) {
+  return [text](const std::vector<std::string>& rows) {
+    return std::any_of(rows.begin(), rows.end(), [&text](const std::string& row) {
+      return row.find(text) != std::string::npos;
+    });
+  };
 }
 
 std::string Describe(const std::vector<std::int16_t>& samples,
@@ -103,49 +146,45 @@ std::string Describe(const std::vector<std::int16_t>& samples,
   return text;
 }
 
-TEST(PulseAudio, TheMenuTheRulesAndTheFarewellSoundWholeAndInOrder) {
+// The game at its title, its sound sent to a server of the test's own and
+// recorded.
+class PulseAudio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.running()) << server.error();
+    ASSERT_TRUE(recorder.recording()) << recorder.error();
+    ASSERT_TRUE(session.WaitFor(Shows("В Ы Х О Д")));
+  }
+
   PulseServer server;
-  ASSERT_TRUE(server.running()) << server.error();
-  MonitorRecorder recorder(server);
-  ASSERT_TRUE(recorder.recording()) << recorder.error();
-  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, server.Environment());
-  const auto shows = [](const std::string& text) {
-    return [text](const std::vector<std::string>& rows) {
-      return std::any_of(rows.begin(), rows.end(), [&text](const std::string& row) {
-        return row.find(text) != std::string::npos;
-      });
-    };
-  };
-  ASSERT_TRUE(session.WaitFor(shows("В Ы Х О Д")));
-  // Each key waits until the one before has shown what it did, and then
-  // until its sound is over, so that two sounds never join, however late
-  // the game reads its keys.
-  SleepSeconds(0.5);
+  MonitorRecorder recorder{server};
+  TmuxSession session{80, 25, TmuxSession::Launch::kDirect, server.Environment()};
+};
+
+TEST_F(PulseAudio, TheMenuTheRulesAndTheFarewellSoundWholeAndInOrder) {
+  // Each key waits until the one before has shown what it did, and its
+  // sound has been heard to its end, so that two sounds never join, however
+  // late the game reads its keys or the server plays.
   session.SendKeys({"Down"});  // item 2, a menu move
-  ASSERT_TRUE(session.WaitFor(shows("◄ ♦ ► И Н Ф О Р М А Ц И Я")));
-  SleepSeconds(0.3);
+  ASSERT_TRUE(session.WaitFor(Shows("◄ ♦ ► И Н Ф О Р М А Ц И Я")));
+  ASSERT_TRUE(WaitUntilHeard(recorder, 1));
   session.SendKeys({"Enter"});  // the rules
-  ASSERT_TRUE(session.WaitFor(shows("С д е л а н о"), 30));
+  ASSERT_TRUE(session.WaitFor(Shows("С д е л а н о"), 30));
   // Back to the menu, item 2 still chosen: a key typed while the last
   // line's tone still sounds does not end the rules, and x is ignored.
   ASSERT_TRUE(session.SendKeyUntilShown("x", "В Ы Х О Д"));
-  SleepSeconds(0.3);
+  ASSERT_TRUE(WaitUntilHeard(recorder, 1 + 18));
   session.SendKeys({"Down"});  // item 3, a menu move
-  ASSERT_TRUE(session.WaitFor(shows("◄ ♦ ► В Ы Х О Д")));
-  SleepSeconds(0.3);
+  ASSERT_TRUE(session.WaitFor(Shows("◄ ♦ ► В Ы Х О Д")));
+  ASSERT_TRUE(WaitUntilHeard(recorder, 1 + 18 + 1));
   session.SendKeys({"Enter"});  // the farewell
   EXPECT_EQ(session.WaitForExit(), 0);
   EXPECT_EQ(session.Stderr(), "");  // the sound worked: nothing to say
   // The server plays what the game handed it a little after the game has
   // ended, and a busy machine records it later still.
-  for (int i = 0; i < 500 && !EndsInSilence(recorder.Samples()); ++i) {
-    SleepSeconds(0.02);
-  }
+  EXPECT_TRUE(WaitUntilHeard(recorder, 1 + 18 + 1 + 3));
   const std::vector<std::int16_t> samples = recorder.Stop();
 
-  const std::vector<HeardSound> heard = Heard(samples);
-  const std::string described = Describe(samples, heard);
-  ASSERT_EQ(heard.size(), 6U) << described;
   const struct {
     double first_hz;  // over its first tick
     double last_hz;   // over its last tick
@@ -157,6 +196,13 @@ TEST(PulseAudio, TheMenuTheRulesAndTheFarewellSoundWholeAndInOrder) {
       {100, 100, 1},               // the farewell
       {100, 100, 1}, {60, 60, 1},  // the last beep, whole
   };
+  std::vector<int> ticks;
+  for (const auto& sound : expected) {
+    ticks.push_back(sound.ticks);
+  }
+  const std::vector<HeardSound> heard = Heard(PiecesOf(samples), ticks);
+  const std::string described = Describe(samples, heard);
+  ASSERT_EQ(heard.size(), std::size(expected)) << described;
   for (std::size_t i = 0; i < heard.size(); ++i) {
     EXPECT_NEAR(FrequencyOf(samples, heard[i].start, heard[i].end, Tick::kFirst),
                 expected[i].first_hz, expected[i].first_hz * 0.05)
@@ -172,6 +218,34 @@ TEST(PulseAudio, TheMenuTheRulesAndTheFarewellSoundWholeAndInOrder) {
         << i << "\n"
         << described;
   }
+}
+
+TEST_F(PulseAudio, WhenTheSoundServerEndsMidGameTheGameGoesOnSilentAtItsPaceAndSaysSo) {
+  session.SendKeys({"Down"});
+  ASSERT_TRUE(WaitUntilHeard(recorder, 1));  // the device works
+  const auto asked = std::chrono::steady_clock::now();
+  session.SendKeys({"Enter"});  // the rules: 18 ticks of sound
+  // The server goes while the rules sound.
+  for (int i = 0; i < 500 && SoundingTicks(PiecesOf(recorder.Samples())) < 1.5; ++i) {
+    SleepSeconds(0.01);
+  }
+  server.End();
+  ASSERT_TRUE(session.WaitFor(Shows("С д е л а н о"), 30));
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+  // The console paces the rules, so they cannot end sooner than their
+  // tones; a speaker that waited on the lost device would hold each tone
+  // for as long as it waits for an answer.
+  constexpr double kTick = 1 / 18.2;
+  EXPECT_GE(seconds, 15 * kTick);
+  EXPECT_LT(seconds, 18 * kTick + 2.5);
+  ASSERT_TRUE(session.SendKeyUntilShown("x", "В Ы Х О Д"));
+  session.SendKeys({"Down"});
+  ASSERT_TRUE(session.WaitFor(Shows("◄ ♦ ► В Ы Х О Д")));
+  session.SendKeys({"Enter"});
+  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_EQ(session.Stderr(),
+            "eight-in-a-row: the sound device stopped working; the game went on silent\n");
 }
 
 }  // namespace

@@ -360,7 +360,11 @@ TEST_P(WindowSound, WhateverTheSoundDeviceStandardErrorGetsOneShortLineAtMost) {
   start.environment = {{"SDL_AUDIODRIVER", GetParam()}};
   XvfbSession session(start);
   ASSERT_TRUE(session.WaitForWindow()) << session.Stderr();
-  WindowWatch(session).WaitForTitle();
+  WindowWatch watch(session);
+  watch.WaitForTitle();
+  session.Keys({"Down"});  // a tone: the speaker tries the device
+  ASSERT_TRUE(watch.WaitFor([](const Picture& p) { return p.CellShows(15, 13, kMarker, true); }))
+      << "the menu move did nothing";
   session.PressCloseButton();
   ASSERT_EQ(session.WaitForExit(), 0) << session.Stderr();
   const std::string errors = session.Stderr();

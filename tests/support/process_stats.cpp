@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace eir::testing {
@@ -27,6 +28,19 @@ long PeakKilobytes(pid_t pid) {
     }
   }
   return 0;
+}
+
+int SharedObjects(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::set<std::string> objects;
+  for (std::string line; std::getline(maps, line);) {
+    // "7f..-7f.. r-xp 00000000 08:01 1234  /usr/lib/x86_64-linux-gnu/libc.so.6"
+    const std::size_t path = line.find('/');
+    if (path != std::string::npos && line.find(".so", path) != std::string::npos) {
+      objects.insert(line.substr(path));
+    }
+  }
+  return static_cast<int>(objects.size());
 }
 
 }  // namespace eir::testing

@@ -15,4 +15,8 @@ std::chrono::nanoseconds CpuTime(pid_t pid);
 // Peak resident memory, in kB; 0 once it is gone.
 long PeakKilobytes(pid_t pid);
 
+// How many shared objects (the program's libraries and the dynamic
+// loader) the process has mapped now; 0 once it is gone.
+int SharedObjects(pid_t pid);
+
 }  // namespace eir::testing

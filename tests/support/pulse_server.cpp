@@ -70,10 +70,7 @@ PulseServer::PulseServer() {
 }
 
 PulseServer::~PulseServer() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
+  End();
   if (!directory_.empty()) {
     std::error_code ignored;
     std::filesystem::remove_all(directory_, ignored);
@@ -82,6 +79,14 @@ PulseServer::~PulseServer() {
 
 std::string PulseServer::Environment() const {
   return "SDL_AUDIODRIVER=pulseaudio PULSE_SERVER=" + address() + " ";
+}
+
+void PulseServer::End() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+  }
 }
 
 MonitorRecorder::MonitorRecorder(const PulseServer& server) {

@@ -36,6 +36,10 @@ class PulseServer {
   // "NAME=value " pairs that send a program's SDL sound to this server.
   std::string Environment() const;
 
+  // Ends the server now, as a crash or the end of a desktop session does:
+  // its clients lose it in the middle of what they play.
+  void End();
+
   static constexpr int kSampleRate = 48000;
 
  private:

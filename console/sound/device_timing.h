@@ -1,22 +1,12 @@
 #pragma once
-// The driver on SDL2's audio subsystem: a square wave through the default
-// sound device, which is open only while there is something to hear.
-//
-// Only SDL's audio subsystem is touched (initialised, and let go on
-// closing), so that a front end may use SDL's video in the same process.
+// The choices behind the sound device's timing: what the speaker asks of
+// SDL and of the sound server, and the fixed delay that follows from them.
 
 #include <chrono>
 
-#include "console/sound/sound_driver.h"
-
 namespace eir {
 
-// Settings for the whole process, made while it has one thread.
-void PrepareSdlOutput();
-std::unique_ptr<SoundOutput> OpenSdlOutput(Clock& clock, std::string& problem);
-
-// The choices behind the driver's timing.
-namespace sdl_output {
+namespace sdl_device {
 inline constexpr int kSampleRate = 48000;
 // SDL's own buffer, small: SDL's PulseAudio backend keeps one more of it in
 // front of the server's.
@@ -28,9 +18,16 @@ inline constexpr int kServerBufferMs = 20;
 // From a tone's start on the console's clock until it is heard: both
 // buffers, and a few milliseconds for a tone handed over late.
 inline constexpr std::chrono::nanoseconds kDelay = std::chrono::milliseconds(26);
+// The first block after the device starts goes into an empty stream and is
+// heard almost at once.
+inline constexpr std::chrono::nanoseconds kFirstBlockHeardAfter = std::chrono::milliseconds(2);
+// A block rendered later waits behind the server's buffer and SDL's: this
+// long at most until its last sample is heard.
+inline constexpr std::chrono::nanoseconds kHeardAfterRendering =
+    std::chrono::milliseconds(kServerBufferMs + 2 * 5 + 5);
 // The device stays open this long after a sound, so that a run of key
 // presses does not open it again for each tone.
 inline constexpr std::chrono::nanoseconds kKeepOpenAfterSound = std::chrono::milliseconds(500);
-}  // namespace sdl_output
+}  // namespace sdl_device
 
 }  // namespace eir

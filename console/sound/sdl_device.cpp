@@ -1,0 +1,70 @@
+#include "console/sound/sdl_device.h"
+
+#include <cstdlib>
+
+namespace eir {
+
+void PrepareSdlDevice() {
+  // SDL asks PulseAudio to keep no more than its own small buffer ready;
+  // the client library takes a larger one from here. A user's own choice
+  // stands.
+  setenv("PULSE_LATENCY_MSEC", std::to_string(sdl_device::kServerBufferMs).c_str(), 0);
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+  if (id_ != 0) {
+    sdl_.CloseAudioDevice(id_);
+  }
+}
+
+bool SdlAudioDevice::lost() const {
+  return sdl_.GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED;
+}
+
+void SdlAudioDevice::Callback(void* self, std::uint8_t* stream, int length) {
+  const auto* device = static_cast<const SdlAudioDevice*>(self);
+  device->render_(device->listener_,
+                  std::span<std::int16_t>(reinterpret_cast<std::int16_t*>(stream),
+                                          static_cast<std::size_t>(length) / sizeof(std::int16_t)));
+}
+
+std::unique_ptr<SdlAudio> SdlAudio::Start(std::string& problem) {
+  std::optional<SdlAudioLibrary> sdl = LoadSdlAudioLibrary(problem);
+  if (!sdl) {
+    return nullptr;
+  }
+  SetSdlProcessHints(sdl->SetHint);
+  if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    problem = std::string("no sound: ") + sdl->GetError();
+    return nullptr;
+  }
+  return std::unique_ptr<SdlAudio>(new SdlAudio(*sdl));
+}
+
+SdlAudio::~SdlAudio() {
+  sdl_.QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::unique_ptr<SdlAudioDevice> SdlAudio::Open(RenderBlock render, void* listener,
+                                               std::string& problem) {
+  auto device = std::make_unique<SdlAudioDevice>(sdl_, render, listener);
+  SDL_AudioSpec wanted{};
+  wanted.freq = sdl_device::kSampleRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = sdl_device::kBufferSamples;
+  wanted.callback = &SdlAudioDevice::Callback;
+  wanted.userdata = device.get();
+  SDL_AudioSpec obtained{};
+  // Without leave to change the format, SDL converts whatever the device
+  // has from this one.
+  device->id_ = sdl_.OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (device->id_ == 0) {
+    problem = std::string("no sound: ") + sdl_.GetError();
+    return nullptr;
+  }
+  sdl_.PauseAudioDevice(device->id_, 0);
+  return device;
+}
+
+}  // namespace eir
