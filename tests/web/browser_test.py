@@ -52,14 +52,14 @@ PAGE = FONT = GOLDEN = None
 
 
 def load_goldens(tool):
-    folder = tempfile.mkdtemp(prefix="eir-golden-dots-")
-    if os.spawnv(os.P_WAIT, tool, [tool, folder]) != 0:
-        raise RuntimeError("the golden dots were not drawn")
-    goldens = {}
-    for name in os.listdir(folder):
-        with open(os.path.join(folder, name), "rb") as file:
-            goldens[name[:-len(".dots")]] = file.read()
-    return goldens
+    with tempfile.TemporaryDirectory(prefix="eir-golden-dots-") as folder:
+        if os.spawnv(os.P_WAIT, tool, [tool, folder]) != 0:
+            raise RuntimeError("the golden dots were not drawn")
+        goldens = {}
+        for name in os.listdir(folder):
+            with open(os.path.join(folder, name), "rb") as file:
+                goldens[name[:-len(".dots")]] = file.read()
+        return goldens
 
 
 def phases(name):
