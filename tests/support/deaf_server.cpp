@@ -8,15 +8,16 @@
 #include <cstring>
 #include <filesystem>
 
+#include "support/temporary_folder.h"
+
 namespace eir::testing {
 
 DeafServer::DeafServer() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "eir-deaf-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
+  directory_ = MakeTemporaryFolder("eir-deaf");
+  if (directory_.empty()) {
     error_ = "no temporary directory";
     return;
   }
-  directory_ = pattern;
   path_ = directory_ + "/native";
   sockaddr_un address{};
   address.sun_family = AF_UNIX;

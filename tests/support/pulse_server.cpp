@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/temporary_folder.h"
+
 namespace eir::testing {
 namespace {
 
@@ -24,12 +26,11 @@ pa_simple* Simple(void* stream) {
 }  // namespace
 
 PulseServer::PulseServer() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "eir-pulse-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
+  directory_ = MakeTemporaryFolder("eir-pulse");
+  if (directory_.empty()) {
     error_ = "no temporary directory";
     return;
   }
-  directory_ = pattern;
   socket_ = directory_ + "/native";
   const std::string log = directory_ + "/log";
   const std::string socket_module =
