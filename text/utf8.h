@@ -17,26 +17,26 @@ struct FirstGlyph {
   std::size_t length = 0;
 };
 
+// How many bytes the UTF-8 sequence that `lead` begins has; 0 for a byte
+// that begins none.
+constexpr std::size_t Utf8Length(unsigned char lead) {
+  if (lead >= 0xF8 || (lead >= 0x80 && lead < 0xC0)) {
+    return 0;
+  }
+  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
 // Reads the first code point of `utf8`, which must not be empty.
 constexpr FirstGlyph DecodeFirstGlyph(std::string_view utf8) {
   const auto lead = static_cast<unsigned char>(utf8[0]);
-  std::size_t length = 1;
-  char32_t value = lead;
-  if (lead >= 0xF8) {
+  const std::size_t length = Utf8Length(lead);
+  if (length == 0) {
     return {std::nullopt, 1};
   }
-  if (lead >= 0xF0) {
-    length = 4;
-    value = lead & 0x07U;
-  } else if (lead >= 0xE0) {
-    length = 3;
-    value = lead & 0x0FU;
-  } else if (lead >= 0xC0) {
-    length = 2;
-    value = lead & 0x1FU;
-  } else if (lead >= 0x80) {
-    return {std::nullopt, 1};
-  }
+  // The lead's own bits of the code point: all of an ASCII byte, fewer the
+  // longer the sequence.
+  constexpr unsigned kLeadBits[] = {0, 0x7FU, 0x1FU, 0x0FU, 0x07U};
+  char32_t value = lead & kLeadBits[length];
   for (std::size_t i = 1; i < length; ++i) {
     if (i >= utf8.size() || (static_cast<unsigned char>(utf8[i]) & 0xC0U) != 0x80U) {
       return {std::nullopt, i};

@@ -72,15 +72,6 @@ std::optional<DecodedKey> CharacterKey(char32_t glyph) {
   return std::nullopt;
 }
 
-// How many bytes the UTF-8 character that `lead` begins has; 0 for a byte
-// that begins none.
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead >= 0xF8 || (lead >= 0x80 && lead < 0xC0)) {
-    return 0;
-  }
-  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-}
-
 // xterm's modifier parameter: 1 and the bits of Shift (1), Alt (2), Ctrl
 // (4) and Meta (8), which is Alt here.
 Modifiers ModifiersOf(int parameter) {

@@ -30,13 +30,9 @@ bool OutOfResources(int error) {
   return error == EMFILE || error == ENFILE || error == ENOMEM;
 }
 
-bool Valid(const char* capability) {
-  return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
-}
-
 // What the loaded description says about colours.
 TerminalColours DescribedColours() {
-  const bool direct = tigetflag("RGB") > 0 || tigetnum("RGB") > 0 || Valid(tigetstr("RGB"));
+  const bool direct = tigetflag("RGB") > 0 || tigetnum("RGB") > 0 || !TerminfoString("RGB").empty();
   const int colours = tigetnum("colors");
   return {colours > 0 && !TerminfoString("setaf").empty(), colours, direct};
 }

@@ -103,6 +103,22 @@ void RestoreTerminalNow() {
   }
 }
 
+// Ends the process as `signal_number` does by default, as seen by whoever
+// waits for it (a shell shows 128 + n).
+void EndBySignal(int signal_number) {
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(signal_number, &default_action, nullptr);
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, signal_number);
+  // Within its own handler the signal is blocked; raised unblocked, it
+  // acts at once.
+  sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+  raise(signal_number);
+}
+
 // Puts the terminal back, then lets the signal end the process as it would
 // have.
 void OnEndingSignal(int signal_number) {
@@ -160,20 +176,6 @@ bool Take(volatile std::sig_atomic_t& flag) {
 constexpr int kWatchedSignals[] = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
 
 }  // namespace
-
-void EndBySignal(int signal_number) {
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
-  sigaction(signal_number, &default_action, nullptr);
-  sigset_t just_this;
-  sigemptyset(&just_this);
-  sigaddset(&just_this, signal_number);
-  // Within its own handler the signal is blocked; raised unblocked, it
-  // acts at once.
-  sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
-  raise(signal_number);
-}
 
 SignalWatch::SignalWatch() {
   int fds[2];

@@ -44,9 +44,4 @@ class SignalWatch {
   bool TakeContinue();
 };
 
-// Ends the process as `signal_number` does by default, as seen by whoever
-// waits for it (a shell shows 128 + n). Returns only if that signal does
-// not end a process.
-void EndBySignal(int signal_number);
-
 }  // namespace eir

@@ -114,10 +114,10 @@ TmuxSession::TmuxSession(int columns, int rows, Launch launch, const std::string
   }
   // The colours a test sees must not depend on the environment it runs in.
   const std::string in_directory = ShellQuoted(directory_) + "/";
-  const std::string script = "unset COLORTERM NO_COLOR; stty -g > " + in_directory +
-                             "stty_before; " + environment + ShellQuoted(program) + " 2> " +
-                             in_directory + "stderr; echo $? > " + in_directory +
-                             "status; stty -g > " + in_directory + "stty_after; exec sleep 600";
+  const std::string script =
+      "unset COLORTERM NO_COLOR; stty -g > " + in_directory + "stty_before; " + environment +
+      ShellQuoted(program) + " 2> " + in_directory + "stderr; status=$?; stty -g > " +
+      in_directory + "stty_after; echo $status > " + in_directory + "status; exec sleep 600";
   const std::string pane_program =
       launch == Launch::kDirect ? "sh -c " + ShellQuoted(script) : "bash --norc --noprofile -i";
   Tmux("-f " + ShellQuoted(directory_ + "/tmux.conf") + " new-session -d -x " +
@@ -269,8 +269,8 @@ char TmuxSession::GameState() {
 int TmuxSession::WaitForExit() {
   for (int i = 0; i < 500; ++i) {
     const std::string status = ReadFile(directory_ + "/status");
+    // Written last, after the terminal's modes were taken.
     if (!status.empty()) {
-      SleepSeconds(0.1);  // for the stty that follows
       return std::atoi(status.c_str());
     }
     SleepSeconds(0.02);
