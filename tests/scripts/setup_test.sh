@@ -37,7 +37,7 @@ for case in sudo_lets_in sudo_refuses no_sudo; do
     [[ $status -eq 0 ]] && grep -q "apt-get install -y -q --no-install-recommends $packages" "$work/apt-get.log" ||
       fail "$case: status $status, apt-get: $(cat "$work/apt-get.log" 2>/dev/null): $said"
   else
-    [[ $status -eq 1 ]] && grep -qF "  apt-get update && apt-get install -y $packages" "$work/stderr" ||
+    [[ $status -eq 1 ]] && grep -qF "  apt-get update && apt-get install -y --no-install-recommends $packages" "$work/stderr" ||
       fail "$case: status $status, no command to run as root: $said"
     [[ ! -e $work/apt-get.log ]] || fail "$case: apt-get ran: $(cat "$work/apt-get.log")"
   fi
