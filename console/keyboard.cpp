@@ -34,4 +34,45 @@ void AppendTypedCharacters(std::string_view utf8, std::vector<InputEvent>& event
   }
 }
 
+KeyOutcome TranslatePlacedKey(const PlacedKey& key, std::vector<InputEvent>& events) {
+  using Place = PlacedKey::Place;
+  const Modifiers& modifiers = key.modifiers;
+  if (key.place == Place::kModifier) {
+    // A held modifier repeats on no keyboard the game knew.
+    if (!key.repeat) {
+      events.push_back({InputEvent::Kind::kPressOnly, {}});
+    }
+    return KeyOutcome::kNothing;
+  }
+  const bool enter = key.place == Place::kEnter;
+  if (key.place == Place::kF11 || (enter && modifiers.alt)) {
+    return key.repeat ? KeyOutcome::kNothing : KeyOutcome::kFullScreen;
+  }
+  if (modifiers.ctrl && (key.place == Place::kPause || key.us_key == 'c')) {
+    events.push_back({InputEvent::Kind::kBreak, {}});
+    return KeyOutcome::kNothing;
+  }
+  if (enter) {
+    events.push_back(TypedKey(keys::kEnter));
+  } else if (key.place == Place::kEscape) {
+    events.push_back(TypedKey(keys::kEsc));
+  } else if (key.place == Place::kBackspace) {
+    events.push_back(TypedKey(keys::kBackspace));
+  } else if (key.place == Place::kTab) {
+    events.push_back(TypedKey(modifiers.shift ? keys::kBackTab : keys::kTab));
+  } else if (key.grey) {
+    events.push_back(ExtendedKey(scan::GreyKeyScanCode(*key.grey, modifiers)));
+  } else if (key.function) {
+    events.push_back(ExtendedKey(scan::FunctionKeyScanCode(*key.function, modifiers)));
+  } else if (key.us_key && modifiers.alt && !modifiers.ctrl) {
+    events.push_back(ExtendedKey(*scan::AltScanCode(*key.us_key)));
+  } else if (key.us_key && modifiers.ctrl && !modifiers.alt && *key.us_key >= 'a' &&
+             *key.us_key <= 'z') {
+    events.push_back(ControlLetter(*key.us_key));
+  } else {
+    return KeyOutcome::kTypesText;
+  }
+  return KeyOutcome::kGiven;
+}
+
 }  // namespace eir

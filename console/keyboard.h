@@ -5,11 +5,13 @@
 // Shared by every front end that is handed such keys, so that each maps
 // them alike. Pure.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/input.h"
+#include "console/keys.h"
 
 namespace eir {
 
@@ -25,5 +27,28 @@ InputEvent ControlLetter(char letter);
 // that code page 866 has as its key; codes below 32 and 127 are control
 // keys, not characters one types, and are left out too.
 void AppendTypedCharacters(std::string_view utf8, std::vector<InputEvent>& events);
+
+// A key going down (or repeating), told by its place on the keyboard: each
+// front end names the places its own key codes stand for, and what a place
+// gives the game is the same for all.
+struct PlacedKey {
+  enum class Place { kOther, kModifier, kEnter, kEscape, kBackspace, kTab, kPause, kF11 };
+  Place place = Place::kOther;
+  std::optional<GreyKey> grey;  // a grey key, or the keypad's without Num Lock
+  std::optional<int> function;  // F1..F10 and F12
+  std::optional<char> us_key;   // the letter or digit at this place of a US keyboard
+  Modifiers modifiers;          // a real Ctrl and Alt, not AltGr
+  bool repeat = false;
+};
+
+enum class KeyOutcome {
+  kGiven,       // the key's own input was appended
+  kNothing,     // nothing for the game: a press, the Break, a repeat
+  kFullScreen,  // F11 or Alt+Enter: the front end's full screen
+  kTypesText,   // what it types in the layout is its input, if anything
+};
+
+// Appends what the key gives the game.
+KeyOutcome TranslatePlacedKey(const PlacedKey& key, std::vector<InputEvent>& events);
 
 }  // namespace eir

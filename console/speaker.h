@@ -8,6 +8,11 @@
 
 namespace eir {
 
+// What the end of the program waits for the sound still asked for (the
+// farewell's last beep, behind the fixed delay), from the first of a
+// speaker's `Problem` and its destructor.
+inline constexpr Nanoseconds kPlayOutLimit = std::chrono::milliseconds(200);
+
 // The console alone decides when each tone sounds; a speaker only renders
 // what it is handed. Every tone comes with its start on the console's clock
 // (the speaker is built on the same clock), in the order they sound, none
@@ -18,11 +23,6 @@ namespace eir {
 // a tone lasts exactly its duration and back-to-back tones join without a
 // gap. Calls come from the console's thread, in any number, and return at
 // once; a speaker with no working device ignores them.
-// What the end of the program waits for the sound still asked for (the
-// farewell's last beep, behind the fixed delay), from the first of a
-// speaker's `Problem` and its destructor.
-inline constexpr Nanoseconds kPlayOutLimit = std::chrono::milliseconds(200);
-
 class Speaker {
  public:
   virtual ~Speaker() = default;

@@ -1,5 +1,6 @@
 #include "console/web/js_page.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 

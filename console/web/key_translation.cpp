@@ -3,9 +3,11 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "console/keyboard.h"
 #include "console/keys.h"
+#include "text/utf8.h"
 
 namespace eir {
 namespace {
@@ -50,7 +52,7 @@ std::optional<GreyKey> GreyKeyAt(std::string_view code, bool num_lock) {
 }
 
 // F1..F10 and F12 by the key's name ("F1" .. "F12"); F11 is the page's.
-std::optional<char> FunctionScanCode(std::string_view code, Modifiers modifiers) {
+std::optional<int> FunctionKeyNumber(std::string_view code) {
   if (code.size() < 2 || code.size() > 3 || code[0] != 'F') {
     return std::nullopt;
   }
@@ -64,7 +66,7 @@ std::optional<char> FunctionScanCode(std::string_view code, Modifiers modifiers)
   if (number < 1 || number > 12 || number == 11) {
     return std::nullopt;
   }
-  return scan::FunctionKeyScanCode(number, modifiers);
+  return number;
 }
 
 // The letter or digit printed on the key at this place of a US keyboard:
@@ -81,54 +83,47 @@ std::optional<char> UsKeyAt(std::string_view code) {
 
 // Whether `key` is one character (in UTF-8) rather than the name of a key.
 bool OneCharacter(std::string_view key) {
-  if (key.empty()) {
-    return false;
+  return !key.empty() && key.size() == Utf8Length(static_cast<unsigned char>(key[0]));
+}
+
+// The place of the key on the keyboard.
+PlacedKey::Place PlaceOf(std::string_view code) {
+  using Place = PlacedKey::Place;
+  constexpr std::array<std::pair<std::string_view, Place>, 7> kPlaces = {{
+      {"Enter", Place::kEnter},
+      {"NumpadEnter", Place::kEnter},
+      {"Escape", Place::kEscape},
+      {"Backspace", Place::kBackspace},
+      {"Tab", Place::kTab},
+      {"Pause", Place::kPause},
+      {"F11", Place::kF11},
+  }};
+  if (PressOnly(code)) {
+    return Place::kModifier;
   }
-  const auto lead = static_cast<unsigned char>(key[0]);
-  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  return key.size() == length;
+  for (const auto& [name, place] : kPlaces) {
+    if (code == name) {
+      return place;
+    }
+  }
+  return Place::kOther;
 }
 
 }  // namespace
 
 void TranslateKeyDown(const BrowserKey& key, std::vector<InputEvent>& events) {
-  const std::string_view code = key.code;
+  PlacedKey placed;
+  placed.place = PlaceOf(key.code);
+  placed.grey = GreyKeyAt(key.code, key.num_lock);
+  placed.function = FunctionKeyNumber(key.code);
+  placed.us_key = UsKeyAt(key.code);
   // AltGr types characters of the layout; only a real Ctrl or Alt makes
   // their keys.
-  const Modifiers modifiers{key.shift, key.ctrl && !key.alt_graph, key.alt && !key.alt_graph};
-
-  if (PressOnly(code)) {
-    // A held modifier repeats on no keyboard the game knew.
-    if (!key.repeat) {
-      events.push_back({InputEvent::Kind::kPressOnly, {}});
-    }
-    return;
-  }
-  const bool enter = code == "Enter" || code == "NumpadEnter";
-  if (code == "F11" || (enter && modifiers.alt)) {
-    return;  // the page's full screen
-  }
-  if (modifiers.ctrl && (code == "Pause" || code == "KeyC")) {
-    events.push_back({InputEvent::Kind::kBreak, {}});
-    return;
-  }
-  if (enter) {
-    events.push_back(TypedKey(keys::kEnter));
-  } else if (code == "Escape") {
-    events.push_back(TypedKey(keys::kEsc));
-  } else if (code == "Backspace") {
-    events.push_back(TypedKey(keys::kBackspace));
-  } else if (code == "Tab") {
-    events.push_back(TypedKey(modifiers.shift ? keys::kBackTab : keys::kTab));
-  } else if (const auto grey = GreyKeyAt(code, key.num_lock)) {
-    events.push_back(ExtendedKey(scan::GreyKeyScanCode(*grey, modifiers)));
-  } else if (const auto function = FunctionScanCode(code, modifiers)) {
-    events.push_back(ExtendedKey(*function));
-  } else if (const auto us_key = UsKeyAt(code); us_key && modifiers.alt && !modifiers.ctrl) {
-    events.push_back(ExtendedKey(*scan::AltScanCode(*us_key)));
-  } else if (us_key && modifiers.ctrl && !modifiers.alt && *us_key >= 'a' && *us_key <= 'z') {
-    events.push_back(ControlLetter(*us_key));
-  } else if (!modifiers.ctrl && !modifiers.alt && OneCharacter(key.key)) {
+  placed.modifiers = {key.shift, key.ctrl && !key.alt_graph, key.alt && !key.alt_graph};
+  placed.repeat = key.repeat;
+  // The page's full screen is the browser's own.
+  if (TranslatePlacedKey(placed, events) == KeyOutcome::kTypesText && !placed.modifiers.ctrl &&
+      !placed.modifiers.alt && OneCharacter(key.key)) {
     AppendTypedCharacters(key.key, events);
   }
 }

@@ -108,55 +108,48 @@ std::optional<int> FunctionKeyNumber(SDL_Scancode scancode) {
   return std::nullopt;
 }
 
+// The place of the key on the keyboard.
+PlacedKey::Place PlaceOf(SDL_Scancode scancode) {
+  using Place = PlacedKey::Place;
+  if (PressOnly(scancode)) {
+    return Place::kModifier;
+  }
+  switch (scancode) {
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return Place::kEnter;
+    case SDL_SCANCODE_ESCAPE:
+      return Place::kEscape;
+    case SDL_SCANCODE_BACKSPACE:
+      return Place::kBackspace;
+    case SDL_SCANCODE_TAB:
+      return Place::kTab;
+    case SDL_SCANCODE_PAUSE:
+      return Place::kPause;
+    case SDL_SCANCODE_F11:
+      return Place::kF11;
+    default:
+      return Place::kOther;
+  }
+}
+
 }  // namespace
 
 WindowAction KeyTranslator::KeyDown(const SDL_KeyboardEvent& key, std::vector<InputEvent>& events) {
   const SDL_Scancode scancode = key.keysym.scancode;
   const auto mod = static_cast<unsigned>(key.keysym.mod);
-  const bool shift = (mod & KMOD_SHIFT) != 0;
-  const bool ctrl = (mod & KMOD_CTRL) != 0;
+  PlacedKey placed;
+  placed.place = PlaceOf(scancode);
+  placed.grey = GreyKeyOf(scancode, (mod & KMOD_NUM) != 0);
+  placed.function = FunctionKeyNumber(scancode);
+  placed.us_key = UsKeyAt(scancode);
   // AltGr types characters of the layout; only a real Alt makes Alt keys.
-  const bool alt = (mod & KMOD_ALT) != 0 && (mod & KMOD_MODE) == 0;
-  const bool repeat = key.repeat != 0;
-  text_taken_ = ctrl || alt;
-
-  if (PressOnly(scancode)) {
-    // A held modifier repeats on no keyboard the game knew.
-    if (!repeat) {
-      events.push_back({InputEvent::Kind::kPressOnly, {}});
-    }
-    return WindowAction::kNone;
-  }
-  const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
-  if (scancode == SDL_SCANCODE_F11 || (enter && alt)) {
-    return repeat ? WindowAction::kNone : WindowAction::kToggleFullscreen;
-  }
-  if (ctrl && (scancode == SDL_SCANCODE_PAUSE || scancode == SDL_SCANCODE_C)) {
-    events.push_back({InputEvent::Kind::kBreak, {}});
-    return WindowAction::kNone;
-  }
-  if (enter) {
-    events.push_back(TypedKey(keys::kEnter));
-  } else if (scancode == SDL_SCANCODE_ESCAPE) {
-    events.push_back(TypedKey(keys::kEsc));
-  } else if (scancode == SDL_SCANCODE_BACKSPACE) {
-    events.push_back(TypedKey(keys::kBackspace));
-  } else if (scancode == SDL_SCANCODE_TAB) {
-    events.push_back(shift ? TypedKey(keys::kBackTab)
-                           : TypedKey(keys::kTab));  // Shift+Tab: back tab
-  } else if (const auto grey = GreyKeyOf(scancode, (mod & KMOD_NUM) != 0)) {
-    events.push_back(ExtendedKey(scan::GreyKeyScanCode(*grey, {shift, ctrl, alt})));
-  } else if (const auto function = FunctionKeyNumber(scancode)) {
-    events.push_back(ExtendedKey(scan::FunctionKeyScanCode(*function, {shift, ctrl, alt})));
-  } else if (const auto us_key = UsKeyAt(scancode); us_key && alt && !ctrl) {
-    events.push_back(ExtendedKey(*scan::AltScanCode(*us_key)));
-  } else if (us_key && ctrl && !alt && *us_key >= 'a' && *us_key <= 'z') {
-    events.push_back(ControlLetter(*us_key));
-  } else {
-    return WindowAction::kNone;  // typed characters come as text
-  }
-  text_taken_ = true;
-  return WindowAction::kNone;
+  placed.modifiers = {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0,
+                      (mod & KMOD_ALT) != 0 && (mod & KMOD_MODE) == 0};
+  placed.repeat = key.repeat != 0;
+  const KeyOutcome outcome = TranslatePlacedKey(placed, events);
+  text_taken_ = placed.modifiers.ctrl || placed.modifiers.alt || outcome == KeyOutcome::kGiven;
+  return outcome == KeyOutcome::kFullScreen ? WindowAction::kToggleFullscreen : WindowAction::kNone;
 }
 
 void KeyTranslator::TextInput(std::string_view utf8, std::vector<InputEvent>& events) {

@@ -9,6 +9,7 @@ import http.server
 import json
 import os
 import re
+import select
 import shutil
 import subprocess
 import tempfile
@@ -96,7 +97,6 @@ class Browser:
     def _read_message(self, timeout):
         deadline = time.monotonic() + timeout
         while b"\0" not in self.buffer:
-            import select
             left = deadline - time.monotonic()
             if left <= 0:
                 raise TimeoutError("no answer from Chromium")

@@ -10,6 +10,7 @@ an idle page; the Break.
 What holds however slow the machine is, is asserted; times are the
 benchmark's (bench/browser_bench.py)."""
 
+import json
 import os
 import sys
 import tempfile
@@ -185,11 +186,17 @@ class GamePage(unittest.TestCase):
         before = self.browser.evaluate("JSON.stringify(eirCounts)")
         time.sleep(seconds)
         after = self.browser.evaluate("JSON.stringify(eirCounts)")
-        import json
         before, after = json.loads(before), json.loads(after)
         return after["timers"] - before["timers"], after["puts"] - before["puts"]
 
+    def wait_for_rest_of_sound(self):
+        # Once the sound has ended, the page's context rests, and the sound
+        # sets no more timers of its own.
+        self.assertTrue(self.browser.wait_until(
+            "EirSound.graph().context.state === 'suspended'", 60), "the sound never rested")
+
     def assert_blinks_at_most_at(self, turn_ms, rows_blinking, seconds=2):
+        self.wait_for_rest_of_sound()
         timers, puts = self.wake_ups_over(seconds)
         turns = seconds * 1000 / turn_ms
         # A slow machine wakes less often, never more; each turn puts one
@@ -199,10 +206,13 @@ class GamePage(unittest.TestCase):
         self.assertLessEqual(puts, rows_blinking * (turns + 2))
 
     def assert_idle(self, seconds=1.5):
-        # Once the sound has ended, the page's context rests.
-        self.assertTrue(self.browser.wait_until(
-            "EirSound.graph().context.state === 'suspended'", 60), "the sound never rested")
-        self.assertEqual(self.wake_ups_over(seconds), (0, 0))
+        self.wait_for_rest_of_sound()
+        # A wake-up already on its way may still come, on a slow machine
+        # late; after it the page must rest.
+        counts = self.wake_ups_over(seconds)
+        if counts != (0, 0):
+            counts = self.wake_ups_over(seconds)
+        self.assertEqual(counts, (0, 0))
 
     # --- the tests ---------------------------------------------------------
     def test_the_title_blinks_its_marker_and_nothing_else_wakes_the_page(self):
@@ -315,13 +325,13 @@ class GamePage(unittest.TestCase):
         self.assert_screen("title_screen")
         self.browser.key("Down")
         self.wait_for_sounds(1)
+        puts = self.browser.evaluate("eirCounts.puts")
         self.browser.key("Enter")
-        self.browser.wait_until("eirRuns.length > 1 || eirCounts.puts > 0", 10)
+        self.assertTrue(self.browser.wait_until("eirCounts.puts > %d" % puts, 60),
+                        "the rules did not begin")
         other = self.browser.call("Target.createTarget", {"url": "about:blank"})["targetId"]
         try:
             self.assertTrue(self.browser.wait_until("document.hidden", 10))
-            # Whatever was on its way when it hid has come by now.
-            time.sleep(0.3)
             self.assert_idle()
             self.assertEqual(self.browser.evaluate("EirSound.graph().context.state"), "suspended")
         finally:

@@ -22,9 +22,7 @@ class Canvas:
         self.dots = dots
 
     def cell_dots(self, row, column):
-        left, top = (column - 1) * CELL_WIDTH, (row - 1) * CELL_HEIGHT
-        return [self.dots[(top + y) * WIDTH + left:(top + y) * WIDTH + left + CELL_WIDTH]
-                for y in range(CELL_HEIGHT)]
+        return cell_of(self.dots, row, column)
 
 
 def cell_of(dots, row, column):
