@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -215,6 +216,27 @@ TEST(SdlSpeaker, TheDeviceIsOpenOnlyWhileThereIsSomethingToHear) {
   ASSERT_EQ(sounds.size(), 1U) << Describe(sounds);
   EXPECT_NEAR(static_cast<double>(sounds[0].end - sounds[0].start), TickSamples(1), 2);
   EXPECT_FALSE(speaker.Problem().has_value()) << *speaker.Problem();
+}
+
+TEST(SdlSpeaker, ASoundThatLeavesNothingToHearBeforeTheDeviceOpensLeavesNothingToSay) {
+  // Each asks for the device, then leaves it nothing to play: the end must
+  // not wait for an opening and call the device deaf.
+  const std::function<void(DeviceSpeaker&, SystemClock&)> sounds[] = {
+      [](DeviceSpeaker& speaker, SystemClock& clock) {
+        speaker.Play(100, clock.Now(), Nanoseconds{0});
+      },
+      [](DeviceSpeaker& speaker, SystemClock& clock) {
+        speaker.Play(100, clock.Now(), kClockTick);
+        speaker.Silence();
+      },
+  };
+  DiskDriverPipe pipe;
+  SystemClock clock;
+  for (const auto& sound : sounds) {
+    DeviceSpeaker speaker(clock);
+    sound(speaker, clock);
+    EXPECT_FALSE(speaker.Problem().has_value()) << *speaker.Problem();
+  }
 }
 
 TEST(SdlSpeaker, AFailedOpenIsAlwaysReportedHoweverSoonItIsAskedFor) {

@@ -1,8 +1,9 @@
 #pragma once
 // A stack too small for the libraries' set-up ends the program with a
-// segmentation fault before it could say why: ncurses' newterm needs about
-// 116 KiB, and Xlib's locale set-up under SDL died at times under 64. So
-// the limit is checked first.
+// segmentation fault before it could say why: Xlib's locale set-up under
+// SDL died at times under 64 KiB, and the terminal library the terminal
+// game once used needed about 116. So the limit is checked first, with
+// room to spare.
 
 #include <optional>
 #include <string>

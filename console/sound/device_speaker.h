@@ -22,7 +22,7 @@ namespace eir {
 // speaker's thread inside the sound library and ends without it.
 inline constexpr Nanoseconds kCloseLimit = std::chrono::milliseconds(100);
 // A device that does not open, or stops taking samples, for this long
-// counts as none: about two seconds, as a player would take it, and more
+// counts as none: two and a half seconds, as a player would take it, and more
 // than an idle sound server may take to start a new stream (PulseAudio's
 // null sink renders two seconds ahead while it has no client).
 inline constexpr Nanoseconds kNoAnswerLimit = std::chrono::milliseconds(2500);

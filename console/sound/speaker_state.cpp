@@ -117,9 +117,8 @@ void SpeakerState::NoThread(const char* why) {
 bool SpeakerState::End() {
   std::unique_lock lock(mutex_);
   ending_ = true;
-  end_by_ = PlayOutBy();
+  const Nanoseconds give_up = PlayOutBy() + kCloseLimit;
   changed_.notify_all();
-  const Nanoseconds give_up = end_by_ + kCloseLimit;
   while (!thread_done_ && clock_.Now() < give_up) {
     WaitUntil(lock, give_up);
   }
@@ -152,11 +151,19 @@ void SpeakerState::Run() {
 
 // With the device closed: until there is something to hear, or the end.
 bool SpeakerState::WaitForSound(std::unique_lock<std::mutex>& lock) {
-  changed_.wait(lock, [this] { return ending_ || silent_ || !track_.finished(); });
+  while (!ending_ && !silent_ && track_.finished()) {
+    // A sound silenced, or of no length, before the device opened for it
+    // leaves nothing to open it for: the end waits for no opening.
+    if (waiting_since_) {
+      waiting_since_.reset();
+      changed_.notify_all();
+    }
+    changed_.wait(lock);
+  }
   if (silent_ || left_ || track_.finished()) {
     return false;
   }
-  return !ending_ || clock_.Now() < end_by_;
+  return !ending_ || clock_.Now() < *play_out_by_;
 }
 
 // Opens the device (SDL too, the first time), plays until nothing is left
@@ -200,7 +207,7 @@ bool SpeakerState::PlayThroughDevice(std::unique_lock<std::mutex>& lock,
 void SpeakerState::RunDevice(std::unique_lock<std::mutex>& lock, const SdlAudioDevice& device) {
   while (!left_ && !silent_) {
     const Nanoseconds now = clock_.Now();
-    const Nanoseconds end = ending_ ? end_by_ : Nanoseconds::max();
+    const Nanoseconds end = ending_ ? *play_out_by_ : Nanoseconds::max();
     if (now >= end) {
       return;
     }

@@ -79,8 +79,8 @@ class SpeakerState {
   bool silent_ = false;
   std::string problem_;
   std::optional<Nanoseconds> play_out_by_;
+  // Set with `play_out_by_`, by the end of the program.
   bool ending_ = false;
-  Nanoseconds end_by_{0};
   bool thread_done_ = false;
   bool left_ = false;
 };

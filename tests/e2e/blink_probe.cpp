@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "console/clock.h"
-#include "console/screen.h"
 #include "console/program_end.h"
+#include "console/screen.h"
 #include "console/terminal/terminal_io.h"
 #include "text/glyphs.h"
 

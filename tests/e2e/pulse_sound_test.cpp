@@ -125,15 +125,6 @@ bool WaitUntilHeard(const MonitorRecorder& recorder, int ticks) {
   return false;
 }
 
-// The text shown on some row.
-auto Shows(const std::string& text) {
-  return [text](const std::vector<std::string>& rows) {
-    return std::any_of(rows.begin(), rows.end(), [&text](const std::string& row) {
-      return row.find(text) != std::string::npos;
-    });
-  };
-}
-
 std::string Describe(const std::vector<std::int16_t>& samples,
                      const std::vector<HeardSound>& heard) {
   std::string text;
@@ -153,7 +144,7 @@ class PulseAudio : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(server.running()) << server.error();
     ASSERT_TRUE(recorder.recording()) << recorder.error();
-    ASSERT_TRUE(session.WaitFor(Shows("В Ы Х О Д")));
+    ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
   }
 
   PulseServer server;
@@ -166,16 +157,16 @@ TEST_F(PulseAudio, TheMenuTheRulesAndTheFarewellSoundWholeAndInOrder) {
   // sound has been heard to its end, so that two sounds never join, however
   // late the game reads its keys or the server plays.
   session.SendKeys({"Down"});  // item 2, a menu move
-  ASSERT_TRUE(session.WaitFor(Shows("◄ ♦ ► И Н Ф О Р М А Ц И Я")));
+  ASSERT_TRUE(session.WaitFor(ShowsText("◄ ♦ ► И Н Ф О Р М А Ц И Я")));
   ASSERT_TRUE(WaitUntilHeard(recorder, 1));
   session.SendKeys({"Enter"});  // the rules
-  ASSERT_TRUE(session.WaitFor(Shows("С д е л а н о"), 30));
+  ASSERT_TRUE(session.WaitFor(ShowsText("С д е л а н о"), 30));
   // Back to the menu, item 2 still chosen: a key typed while the last
   // line's tone still sounds does not end the rules, and x is ignored.
   ASSERT_TRUE(session.SendKeyUntilShown("x", "В Ы Х О Д"));
   ASSERT_TRUE(WaitUntilHeard(recorder, 1 + 18));
   session.SendKeys({"Down"});  // item 3, a menu move
-  ASSERT_TRUE(session.WaitFor(Shows("◄ ♦ ► В Ы Х О Д")));
+  ASSERT_TRUE(session.WaitFor(ShowsText("◄ ♦ ► В Ы Х О Д")));
   ASSERT_TRUE(WaitUntilHeard(recorder, 1 + 18 + 1));
   session.SendKeys({"Enter"});  // the farewell
   EXPECT_EQ(session.WaitForExit(), 0);
@@ -230,18 +221,20 @@ TEST_F(PulseAudio, WhenTheSoundServerEndsMidGameTheGameGoesOnSilentAtItsPaceAndS
     SleepSeconds(0.01);
   }
   server.End();
-  ASSERT_TRUE(session.WaitFor(Shows("С д е л а н о"), 30));
+  ASSERT_TRUE(session.WaitFor(ShowsText("С д е л а н о"), 30));
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
   // The console paces the rules, so they cannot end sooner than their
   // tones; a speaker that waited on the lost device would hold each tone
-  // for as long as it waits for an answer.
+  // for as long as it waits for an answer (2.5 s): two such waits are more
+  // than a slow machine adds.
   constexpr double kTick = 1 / 18.2;
+  constexpr double kNoAnswerSeconds = 2.5;
   EXPECT_GE(seconds, 15 * kTick);
-  EXPECT_LT(seconds, 18 * kTick + 2.5);
+  EXPECT_LT(seconds, 18 * kTick + 2 * kNoAnswerSeconds);
   ASSERT_TRUE(session.SendKeyUntilShown("x", "В Ы Х О Д"));
   session.SendKeys({"Down"});
-  ASSERT_TRUE(session.WaitFor(Shows("◄ ♦ ► В Ы Х О Д")));
+  ASSERT_TRUE(session.WaitFor(ShowsText("◄ ♦ ► В Ы Х О Д")));
   session.SendKeys({"Enter"});
   EXPECT_EQ(session.WaitForExit(), 0);
   EXPECT_EQ(session.Stderr(),

@@ -15,6 +15,7 @@
 
 #include "support/deaf_server.h"
 #include "support/pulse_server.h"
+#include "support/shell_quote.h"
 #include "support/without_sdl.h"
 #include "tmux_session.h"
 
@@ -26,21 +27,14 @@ using eir::testing::DeafServer;
 using eir::testing::PulseServer;
 using eir::testing::WithoutSdl;
 
-auto Shows(const std::string& text) {
-  return [text](const std::vector<std::string>& rows) {
-    return std::any_of(rows.begin(), rows.end(), [&text](const std::string& row) {
-      return row.find(text) != std::string::npos;
-    });
-  };
-}
-
 double SecondsSince(SteadyClock::time_point start) {
   return std::chrono::duration<double>(SteadyClock::now() - start).count();
 }
 
 // pactl on the test's own server ("suspend-sink s 1"), and what it says.
 std::string Pactl(const PulseServer& server, const std::string& arguments) {
-  return Shell("pactl --server=" + server.address() + " " + arguments + " 2>&1");
+  return Shell("pactl --server=" + testing::ShellQuoted(server.address()) + " " + arguments +
+               " 2>&1");
 }
 
 // How long until the sink plays what a new stream hands it: the silence it
@@ -66,11 +60,11 @@ bool MapsSdl(TmuxSession& session) {
 // From the title to the exit item (two menu moves, a tone each), and the
 // farewell; gives when Enter was sent.
 SteadyClock::time_point LeaveFromTheTitle(TmuxSession& session) {
-  EXPECT_TRUE(session.WaitFor(Shows("В Ы Х О Д")));
+  EXPECT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
   session.SendKeys({"Down"});
-  EXPECT_TRUE(session.WaitFor(Shows("◄ ♦ ► И Н Ф О Р М А Ц И Я")));
+  EXPECT_TRUE(session.WaitFor(ShowsText("◄ ♦ ► И Н Ф О Р М А Ц И Я")));
   session.SendKeys({"Down"});
-  EXPECT_TRUE(session.WaitFor(Shows("◄ ♦ ► В Ы Х О Д")));
+  EXPECT_TRUE(session.WaitFor(ShowsText("◄ ♦ ► В Ы Х О Д")));
   const auto enter = SteadyClock::now();
   session.SendKeys({"Enter"});
   return enter;
@@ -79,17 +73,17 @@ SteadyClock::time_point LeaveFromTheTitle(TmuxSession& session) {
 TEST(SoundFaults, TheTerminalGameLoadsSdlOnlyForItsFirstSound) {
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect,
                       "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null ");
-  ASSERT_TRUE(session.WaitFor(Shows("В Ы Х О Д")));
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
   EXPECT_FALSE(MapsSdl(session));
   session.SendKeys({"Down"});  // a menu move: the first tone
-  ASSERT_TRUE(session.WaitFor(Shows("◄ ♦ ► И Н Ф О Р М А Ц И Я")));
+  ASSERT_TRUE(session.WaitFor(ShowsText("◄ ♦ ► И Н Ф О Р М А Ц И Я")));
   bool loaded = false;
   for (int i = 0; i < 500 && !(loaded = MapsSdl(session)); ++i) {
     SleepSeconds(0.02);
   }
   EXPECT_TRUE(loaded);
   session.SendKeys({"Down"});
-  ASSERT_TRUE(session.WaitFor(Shows("◄ ♦ ► В Ы Х О Д")));
+  ASSERT_TRUE(session.WaitFor(ShowsText("◄ ♦ ► В Ы Х О Д")));
   session.SendKeys({"Enter"});
   EXPECT_EQ(session.WaitForExit(), 0);
   EXPECT_EQ(session.Stderr(), "");
@@ -120,7 +114,7 @@ TEST(SoundFaults, ASoundServerThatNeverAnswersNeitherHoldsTheGameNorItsEnd) {
 TEST(SoundFaults, ASuspendedSinkDoesNotHoldTheGamesEnd) {
   PulseServer server;
   ASSERT_TRUE(server.running()) << server.error();
-  Pactl(server, "suspend-sink s 1");
+  ASSERT_EQ(Pactl(server, "suspend-sink s 1"), "");
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect, server.Environment());
   // The device opens, and the sink never takes what it is given.
   const auto enter = LeaveFromTheTitle(session);
@@ -135,11 +129,11 @@ TEST(SoundFaults, OnAnIdleSinkTheExitDoesNotWaitForTheSinkToWake) {
   PulseServer server;
   ASSERT_TRUE(server.running()) << server.error();
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect, server.Environment());
-  ASSERT_TRUE(session.WaitFor(Shows("В Ы Х О Д")));
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
   session.SendKeys({"Down"});
-  ASSERT_TRUE(session.WaitFor(Shows("◄ ♦ ► И Н Ф О Р М А Ц И Я")));
+  ASSERT_TRUE(session.WaitFor(ShowsText("◄ ♦ ► И Н Ф О Р М А Ц И Я")));
   session.SendKeys({"Down"});
-  ASSERT_TRUE(session.WaitFor(Shows("◄ ♦ ► В Ы Х О Д")));
+  ASSERT_TRUE(session.WaitFor(ShowsText("◄ ♦ ► В Ы Х О Д")));
   // The menu moves' device has closed, and the idle sink has just rendered
   // its next block of silence: it wakes again, to take what the farewell
   // hands it, more than 1.7 s from now.

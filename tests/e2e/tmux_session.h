@@ -24,6 +24,21 @@ using TerminalScreen = std::vector<std::vector<TerminalCell>>;
 // build), the one built with the tests otherwise.
 std::string GameBinary();
 
+// Whether some row of `text` holds `needle`.
+inline bool Shows(const std::vector<std::string>& text, const std::string& needle) {
+  for (const std::string& line : text) {
+    if (line.find(needle) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// For WaitFor: some row shows `needle`.
+inline auto ShowsText(const std::string& needle) {
+  return [needle](const std::vector<std::string>& text) { return Shows(text, needle); };
+}
+
 class TmuxSession {
  public:
   enum class Launch {

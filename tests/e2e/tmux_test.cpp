@@ -60,15 +60,6 @@ auto PictureIs(const std::vector<std::u32string>& expected, int columns, int row
   };
 }
 
-bool Shows(const std::vector<std::string>& text, const std::string& needle) {
-  for (const std::string& line : text) {
-    if (line.find(needle) != std::string::npos) {
-      return true;
-    }
-  }
-  return false;
-}
-
 enum class Palette {
   k256,
   k16,
@@ -142,10 +133,6 @@ void ExpectColoursMatch(TmuxSession& session, const std::string& golden, int col
     }
   }
   EXPECT_EQ(mismatches, 0);
-}
-
-auto ShowsText(const std::string& needle) {
-  return [needle](const std::vector<std::string>& text) { return Shows(text, needle); };
 }
 
 class TerminalSize : public ::testing::TestWithParam<std::pair<int, int>> {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "support/pulse_server.h"
 #include "support/temporary_folder.h"
 
 namespace eir::testing {
@@ -49,7 +50,7 @@ DeafServer::~DeafServer() {
 }
 
 std::string DeafServer::Environment() const {
-  return "SDL_AUDIODRIVER=pulseaudio PULSE_SERVER=" + address() + " ";
+  return PulseEnvironment(address());
 }
 
 }  // namespace eir::testing

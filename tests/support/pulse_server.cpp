@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/shell_quote.h"
 #include "support/temporary_folder.h"
 
 namespace eir::testing {
@@ -78,8 +79,12 @@ PulseServer::~PulseServer() {
   }
 }
 
+std::string PulseEnvironment(const std::string& address) {
+  return "SDL_AUDIODRIVER=pulseaudio PULSE_SERVER=" + ShellQuoted(address) + " ";
+}
+
 std::string PulseServer::Environment() const {
-  return "SDL_AUDIODRIVER=pulseaudio PULSE_SERVER=" + address() + " ";
+  return PulseEnvironment(address());
 }
 
 void PulseServer::End() {

@@ -20,6 +20,10 @@
 
 namespace eir::testing {
 
+// "NAME=value " pairs, for a shell command, that send a program's SDL
+// sound to the server at `address`.
+std::string PulseEnvironment(const std::string& address);
+
 class PulseServer {
  public:
   // Starts the server; `error()` says why if it did not start.

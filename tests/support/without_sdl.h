@@ -3,20 +3,21 @@
 // LD_LIBRARY_PATH, it is what the dynamic loader finds where SDL is not
 // installed or is broken, so that the game's speaker cannot load SDL.
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+
+#include "support/temporary_folder.h"
 
 namespace eir::testing {
 
 class WithoutSdl {
  public:
-  WithoutSdl()
-      : directory_(std::filesystem::temp_directory_path() /
-                   ("eir-without-sdl-" + std::to_string(getpid()))) {
-    std::filesystem::create_directories(directory_);
+  WithoutSdl() : directory_(MakeTemporaryFolder("eir-without-sdl")) {
+    if (directory_.empty()) {
+      throw std::runtime_error("no temporary folder");
+    }
     std::ofstream(directory_ / "libSDL2-2.0.so.0") << "not a library\n";
   }
   ~WithoutSdl() {
