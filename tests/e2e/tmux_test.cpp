@@ -22,14 +22,6 @@ namespace {
 
 using testing::ShellQuoted;
 
-std::vector<std::u32string> GoldenRows(const std::string& name) {
-  std::vector<std::u32string> rows;
-  for (const std::string& line : testing::GoldenLines(name)) {
-    rows.push_back(DecodeUtf8(line));
-  }
-  return rows;
-}
-
 // The cell glyphs of the picture, whatever the terminal's size: the left
 // column of each cell, from the picture's top-left corner.
 std::vector<std::u32string> Picture(const std::vector<std::string>& text, int columns, int rows,
@@ -159,7 +151,7 @@ TEST_P(TerminalSize, ScreensMatchTheGoldens) {
   TmuxSession session(columns(), rows());
   ASSERT_TRUE(session.WaitFor(ShowsText(Spaced("ВЫХОД"))));
   // The marker blinks, so compare the title with the marker's cells both ways.
-  std::vector<std::u32string> title = GoldenRows("title_screen.chars");
+  std::vector<std::u32string> title = testing::GoldenRows("title_screen.chars");
   ASSERT_TRUE(session.WaitFor(PictureIs(title, columns(), rows()), 3));
   ExpectColoursMatch(session, "title_screen.colours", columns(), rows());
   std::vector<std::u32string> hidden = title;
@@ -168,7 +160,7 @@ TEST_P(TerminalSize, ScreensMatchTheGoldens) {
       << "the marker does not blink";
 
   session.SendKeys({"Down", "Enter"});
-  const std::vector<std::u32string> info = GoldenRows("info_screen.chars");
+  const std::vector<std::u32string> info = testing::GoldenRows("info_screen.chars");
   EXPECT_TRUE(session.WaitFor(PictureIs(info, columns(), rows()), 5));
   ExpectColoursMatch(session, "info_screen.colours", columns(), rows());
 
@@ -178,7 +170,7 @@ TEST_P(TerminalSize, ScreensMatchTheGoldens) {
   session.SendKeys({"Up"});                                      // item 1
   ASSERT_TRUE(session.WaitFor(ShowsText(Spaced("◄♦►ИГРА"))));
   session.SendKeys({"Enter"});
-  const std::vector<std::u32string> game = GoldenRows("game_screen.chars");
+  const std::vector<std::u32string> game = testing::GoldenRows("game_screen.chars");
   EXPECT_TRUE(session.WaitFor(PictureIs(game, columns(), rows()), 5));
   ExpectColoursMatch(session, "game_screen.colours", columns(), rows());
 }
@@ -192,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TerminalSize,
 TEST(RealTerminal, AfterTheMarkerHasBlinkedTheMenuStillDrawsRight) {
   TmuxSession session(80, 25);
   ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
-  const std::vector<std::u32string> golden = GoldenRows("title_screen.chars");
+  const std::vector<std::u32string> golden = testing::GoldenRows("title_screen.chars");
   // Moves at different moments of the blink: each leaves the marker, in
   // both of its phases, at its item only.
   std::mt19937 random(8);
@@ -309,7 +301,7 @@ TEST_P(TerminalPalette, TheGameScreenKeepsItsColours) {
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect, EnvironmentFor(GetParam()));
   ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
   session.SendKeys({"Enter"});
-  const std::vector<std::u32string> game = GoldenRows("game_screen.chars");
+  const std::vector<std::u32string> game = testing::GoldenRows("game_screen.chars");
   ASSERT_TRUE(session.WaitFor(PictureIs(game, 80, 25)));
   ExpectColoursMatch(session, "game_screen.colours", 80, 25, GetParam());
 }
@@ -318,7 +310,7 @@ TEST_P(TerminalPalette, TheGameScreenKeepsItsColours) {
 // its colours.
 TEST_P(TerminalPalette, TheTitleBlinksInItsColours) {
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect, EnvironmentFor(GetParam()));
-  const std::vector<std::u32string> title = GoldenRows("title_screen.chars");
+  const std::vector<std::u32string> title = testing::GoldenRows("title_screen.chars");
   std::vector<std::u32string> hidden = title;
   hidden[12].replace(12, 3, U"   ");
   // A phase lasts under a quarter of a second: on a busy machine a capture
@@ -358,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(Palettes, TerminalPalette,
 
 TEST(RealTerminal, WithNoColourTheMarkerBlinksByItsCharactersAlone) {
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect, "NO_COLOR=1 ");
-  std::vector<std::u32string> title = GoldenRows("title_screen.chars");
+  std::vector<std::u32string> title = testing::GoldenRows("title_screen.chars");
   ASSERT_TRUE(session.WaitFor(PictureIs(title, 80, 25)));
   ExpectColoursMatch(session, "title_screen.colours", 80, 25, Palette::kNoColour);
   title[12].replace(12, 3, U"   ");
@@ -517,7 +509,7 @@ TEST(RealTerminal, CtrlZSuspendsAndFgRedrawsTheWholeScreen) {
   EXPECT_FALSE(Shows(session.Text(), "ВЫХОД"));  // the shell's own screen is back
   session.SendText("fg");
   session.SendKeys({"Enter"});
-  std::vector<std::u32string> title = GoldenRows("title_screen.chars");
+  std::vector<std::u32string> title = testing::GoldenRows("title_screen.chars");
   title[12].replace(12, 3, U"   ");  // item 2 is selected now
   title[14].replace(12, 3, U"◄♦►");
   EXPECT_TRUE(session.WaitFor(PictureIs(title, 40, 25)));
@@ -528,7 +520,7 @@ TEST(RealTerminal, CtrlZSuspendsAndFgRedrawsTheWholeScreen) {
 TEST(RealTerminal, ASigtstpSentToTheGameSuspendsItAsCtrlZDoes) {
   TmuxSession session(40, 25, TmuxSession::Launch::kInteractiveShell);
   StopThenFg(session, SIGTSTP);
-  EXPECT_TRUE(session.WaitFor(PictureIs(GoldenRows("title_screen.chars"), 40, 25)));
+  EXPECT_TRUE(session.WaitFor(PictureIs(testing::GoldenRows("title_screen.chars"), 40, 25)));
   session.SendKeys({"Down", "Down", "Enter"});
   ExpectTheShellToSayStatus0(session);
 }
@@ -539,11 +531,11 @@ TEST(RealTerminal, ASigtstpSentToTheGameSuspendsItAsCtrlZDoes) {
 TEST(RealTerminal, ASigstopThenFgGivesTheGameItsTerminalBack) {
   TmuxSession session(40, 25, TmuxSession::Launch::kInteractiveShell);
   StopThenFg(session, SIGSTOP);
-  EXPECT_TRUE(session.WaitFor(PictureIs(GoldenRows("title_screen.chars"), 40, 25)))
+  EXPECT_TRUE(session.WaitFor(PictureIs(testing::GoldenRows("title_screen.chars"), 40, 25)))
       << "the shell's text stayed over the picture";
   // One key, no Enter: it must reach the game at once.
   session.SendKeys({"Down"});
-  std::vector<std::u32string> title = GoldenRows("title_screen.chars");
+  std::vector<std::u32string> title = testing::GoldenRows("title_screen.chars");
   title[12].replace(12, 3, U"   ");
   title[14].replace(12, 3, U"◄♦►");
   EXPECT_TRUE(session.WaitFor(PictureIs(title, 40, 25))) << "the keys wait for Enter";
@@ -635,7 +627,7 @@ TEST(RealTerminal, ATooSmallTerminalShowsANoticeUntilItGrows) {
   ASSERT_TRUE(session.WaitUntilInputRead());
   session.Resize(80, 24);
   EXPECT_TRUE(session.WaitFor(ShowsText("В А Ш   Х О Д")));
-  const std::vector<std::u32string> game = GoldenRows("game_screen.chars");
+  const std::vector<std::u32string> game = testing::GoldenRows("game_screen.chars");
   EXPECT_TRUE(session.WaitFor(
       PictureIs(std::vector<std::u32string>(game.begin(), game.begin() + 24), 80, 24, 24)));
   EXPECT_FALSE(Shows(session.Text(), "Enlarge")) << "the notice stayed";

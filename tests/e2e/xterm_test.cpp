@@ -75,13 +75,7 @@ TEST(Xterm, TheTitleShowsTheTextScreensColoursAndItsShadesDithered) {
       << WrongCells(xterm, xterm.Shot()) << " cells are not in the title's colours";
   // Each shade shows both of its colours: no bold font that fills it.
   const WindowShot shot = xterm.Shot();
-  const std::vector<std::u32string> glyphs = [] {
-    std::vector<std::u32string> rows;
-    for (const std::string& line : testing::GoldenLines("title_screen.chars")) {
-      rows.push_back(DecodeUtf8(line));
-    }
-    return rows;
-  }();
+  const std::vector<std::u32string> glyphs = testing::GoldenRows("title_screen.chars");
   const std::vector<std::string> colours = testing::GoldenLines("title_screen.colours");
   for (const char32_t shade : {U'░', U'▒', U'▓'}) {
     bool found = false;

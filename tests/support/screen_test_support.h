@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "support/screen_dump.h"
 #include "text/cp866.h"
+#include "text/utf8.h"
 
 namespace eir::testing {
 
@@ -35,6 +36,15 @@ inline std::vector<std::string> GoldenLines(const std::string& name) {
     lines.push_back(line);
   }
   return lines;
+}
+
+// The glyphs of a golden file's lines (a `.chars` file), row by row.
+inline std::vector<std::u32string> GoldenRows(const std::string& name) {
+  std::vector<std::u32string> rows;
+  for (const std::string& line : GoldenLines(name)) {
+    rows.push_back(DecodeUtf8(line));
+  }
+  return rows;
 }
 
 inline std::string Golden(const std::string& name) {
