@@ -91,7 +91,7 @@ class WebIoTest : public ::testing::Test {
 
 TEST_F(WebIoTest, TheCanvasFillsTheLargestFourByThreeFrameAndFollowsTheWindow) {
   page.window = {1000, 600};
-  WebIo io(page, testing::EmbeddedFont(), clock);
+  WebIo io(page, clock);
   ASSERT_EQ(page.frames.size(), 1U);
   EXPECT_EQ(page.frames[0], (PixelRect{100, 0, 800, 600}));
 
@@ -105,7 +105,7 @@ TEST_F(WebIoTest, TheCanvasFillsTheLargestFourByThreeFrameAndFollowsTheWindow) {
 }
 
 TEST_F(WebIoTest, TheCanvasShowsTheScreenDotByDotAndThenOnlyWhatChanged) {
-  WebIo io(page, testing::EmbeddedFont(), clock);
+  WebIo io(page, clock);
   Screen screen = testing::GoldenScreen("title_screen");
   io.Present(screen);
   for (int y = 0; y < 400; ++y) {
@@ -128,7 +128,7 @@ TEST_F(WebIoTest, TheCanvasShowsTheScreenDotByDotAndThenOnlyWhatChanged) {
 }
 
 TEST_F(WebIoTest, APageWithNothingBlinkingSleepsUntilTheDeadlineOnly) {
-  WebIo io(page, testing::EmbeddedFont(), clock);
+  WebIo io(page, clock);
   io.Present(Screen{});
   std::vector<InputEvent> events;
   io.WaitForInput(milliseconds(1000), events);
@@ -138,7 +138,7 @@ TEST_F(WebIoTest, APageWithNothingBlinkingSleepsUntilTheDeadlineOnly) {
 }
 
 TEST_F(WebIoTest, ABlinkingCellWakesThePageAtEachTurnAndRedrawsOnlyItsCells) {
-  WebIo io(page, testing::EmbeddedFont(), clock);
+  WebIo io(page, clock);
   Screen screen;
   screen.at(13, 13) = Cell{17, Attribute::Of(30, 1)};
   io.Present(screen);
@@ -152,7 +152,7 @@ TEST_F(WebIoTest, ABlinkingCellWakesThePageAtEachTurnAndRedrawsOnlyItsCells) {
 }
 
 TEST_F(WebIoTest, AKeyWakesTheWaitAndABurstComesWholeForTheQueueToDropWhatItCannotHold) {
-  WebIo io(page, testing::EmbeddedFont(), clock);
+  WebIo io(page, clock);
   io.Present(Screen{});
   page.scripted.push_back({milliseconds(50), KeyDown("ArrowUp", "ArrowUp")});
   std::vector<InputEvent> events;

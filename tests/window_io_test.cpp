@@ -54,7 +54,7 @@ class WindowIoTest : public ::testing::Test, private DummyVideoDriver {
   SdlVideo video;
   WindowSession window{video};
   SystemClock clock;
-  WindowIo io{window, testing::EmbeddedFont(), clock};
+  WindowIo io{window, clock};
   std::vector<InputEvent> events;
 };
 

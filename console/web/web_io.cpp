@@ -41,8 +41,7 @@ void Paint(const DotImage& dots, const DotRect& area, std::vector<std::uint8_t>&
 
 }  // namespace
 
-WebIo::WebIo(Page& page, const Font& font, Clock& clock)
-    : PictureIo(font, clock), page_(page), picture_(kPictureBytes) {
+WebIo::WebIo(Page& page, Clock& clock) : PictureIo(clock), page_(page), picture_(kPictureBytes) {
   PlaceCanvas();
 }
 

@@ -16,7 +16,7 @@ namespace eir {
 
 class WebIo final : public PictureIo {
  public:
-  WebIo(Page& page, const Font& font, Clock& clock);
+  WebIo(Page& page, Clock& clock);
 
  private:
   void Show(const DotImage& dots, std::span<const DotRect> drawn) override;

@@ -1,8 +1,10 @@
 #include "console/window/picture_io.h"
 
+#include "console/window/embedded_font.h"
+
 namespace eir {
 
-PictureIo::PictureIo(const Font& font, Clock& clock) : clock_(clock), renderer_(font) {}
+PictureIo::PictureIo(Clock& clock) : clock_(clock), font_(BuiltInFont()), renderer_(font_) {}
 
 void PictureIo::Present(const Screen& screen) {
   wanted_ = screen;

@@ -20,7 +20,8 @@ namespace eir {
 
 class PictureIo : public Io {
  public:
-  PictureIo(const Font& font, Clock& clock);
+  // Draws with the built-in font.
+  explicit PictureIo(Clock& clock);
 
   void Present(const Screen& screen) final;
   void WaitForInput(std::optional<Nanoseconds> deadline, std::vector<InputEvent>& events) final;
@@ -40,6 +41,7 @@ class PictureIo : public Io {
   void Draw();
 
   Clock& clock_;
+  Font font_;
   TextRenderer renderer_;
   Screen wanted_;  // the model's screen as last presented
   bool have_wanted_ = false;

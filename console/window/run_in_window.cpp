@@ -9,8 +9,6 @@
 #include "console/program_end.h"
 #include "console/sound/device_speaker.h"
 #include "console/window/display_loss.h"
-#include "console/window/embedded_font.h"
-#include "console/window/font.h"
 #include "console/window/interrupt_watch.h"
 #include "console/window/window_io.h"
 #include "console/window/window_session.h"
@@ -26,7 +24,7 @@ constexpr std::string_view kProgramName = "eight-in-a-row-window";
 class WindowDisplay final : public Io {
  public:
   WindowDisplay(Clock& clock, std::unique_ptr<DisplayLossReport> loss_report)
-      : loss_report_(std::move(loss_report)), io_(window_, font_, clock) {}
+      : loss_report_(std::move(loss_report)), io_(window_, clock) {}
 
   void Present(const Screen& screen) override { io_.Present(screen); }
   void WaitForInput(std::optional<Nanoseconds> deadline, std::vector<InputEvent>& events) override {
@@ -35,7 +33,6 @@ class WindowDisplay final : public Io {
 
  private:
   std::unique_ptr<DisplayLossReport> loss_report_;
-  Font font_ = BuiltInFont();
   // Before any thread starts, so that none of them takes a SIGINT.
   InterruptBlock interrupt_block_;
   // On this thread, before the speaker starts SDL's audio on its own; it

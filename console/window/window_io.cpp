@@ -2,8 +2,8 @@
 
 namespace eir {
 
-WindowIo::WindowIo(WindowSession& window, const Font& font, Clock& clock)
-    : PictureIo(font, clock), window_(window), loop_(window) {}
+WindowIo::WindowIo(WindowSession& window, Clock& clock)
+    : PictureIo(clock), window_(window), loop_(window) {}
 
 void WindowIo::Show(const DotImage& dots, std::span<const DotRect> drawn) {
   window_.Show(dots, drawn);

@@ -12,7 +12,7 @@ namespace eir {
 
 class WindowIo final : public PictureIo {
  public:
-  WindowIo(WindowSession& window, const Font& font, Clock& clock);
+  WindowIo(WindowSession& window, Clock& clock);
 
  private:
   void Show(const DotImage& dots, std::span<const DotRect> drawn) override;
