@@ -315,9 +315,20 @@ TEST_P(TerminalPalette, TheTitleBlinksInItsColours) {
   hidden[12].replace(12, 3, U"   ");
   // A phase lasts under a quarter of a second: on a busy machine a capture
   // may miss some, but not every one for long.
+  const auto shown = [&session] {
+    std::string text;
+    for (const std::string& row : session.Text()) {
+      text += row + "\n";
+    }
+    return text + "game state " + session.GameState();
+  };
   for (int cycle = 0; cycle < 2; ++cycle) {
-    ASSERT_TRUE(session.WaitFor(PictureIs(hidden, 80, 25), 20)) << "cycle " << cycle;
-    ASSERT_TRUE(session.WaitFor(PictureIs(title, 80, 25), 20)) << "cycle " << cycle;
+    ASSERT_TRUE(session.WaitFor(PictureIs(hidden, 80, 25), 20))
+        << "cycle " << cycle << ", the pane shows:\n"
+        << shown();
+    ASSERT_TRUE(session.WaitFor(PictureIs(title, 80, 25), 20))
+        << "cycle " << cycle << ", the pane shows:\n"
+        << shown();
   }
   ExpectColoursMatch(session, "title_screen.colours", 80, 25, GetParam());
 }
