@@ -15,6 +15,7 @@
 #include "console/terminal/colours.h"
 #include "support/screen_test_support.h"
 #include "support/shell_quote.h"
+#include "support/temporary_folder.h"
 #include "tmux_session.h"
 
 namespace eir::e2e {
@@ -253,34 +254,47 @@ INSTANTIATE_TEST_SUITE_P(Launches, FromAFolderWithBlanks,
                          });
 
 // Terminals of 16 and 8 colours that a fresh machine has no entries for,
-// compiled here from xterm's: the bright colours as SGR 90..97, and none.
-std::string CompiledTerminfo() {
-  const std::string directory = ::testing::TempDir() + "eir-terminfo";
-  const std::string source = directory + ".src";
-  {
-    std::ofstream entry(source);
-    entry << "eir-16color|xterm with sixteen colours,\n"
-          << "\tcolors#16, pairs#256,\n"
-          << "\tsetaf=\\E[%?%p1%{8}%<%t3%p1%d%e9%p1%{8}%-%d%;m,\n"
-          << "\tsetab=\\E[%?%p1%{8}%<%t4%p1%d%e10%p1%{8}%-%d%;m,\n"
-          << "\tuse=xterm,\n"
-          << "eir-8color|a terminal of eight colours,\n"
-          << "\tuse=xterm,\n";
+// compiled here from xterm's (the bright colours as SGR 90..97, and none)
+// into a folder of the test's own: tests that run at once must not rewrite
+// the entries under each other's starting game.
+class CompiledTerminfo {
+ public:
+  CompiledTerminfo() : directory_(testing::MakeTemporaryFolder("eir-terminfo")) {
+    const std::string source = directory_ + "/entries.src";
+    {
+      std::ofstream entry(source);
+      entry << "eir-16color|xterm with sixteen colours,\n"
+            << "\tcolors#16, pairs#256,\n"
+            << "\tsetaf=\\E[%?%p1%{8}%<%t3%p1%d%e9%p1%{8}%-%d%;m,\n"
+            << "\tsetab=\\E[%?%p1%{8}%<%t4%p1%d%e10%p1%{8}%-%d%;m,\n"
+            << "\tuse=xterm,\n"
+            << "eir-8color|a terminal of eight colours,\n"
+            << "\tuse=xterm,\n";
+    }
+    Shell("tic -o " + ShellQuoted(directory_) + " " + ShellQuoted(source) + " 2>&1");
   }
-  Shell("mkdir -p " + ShellQuoted(directory) + " && tic -o " + ShellQuoted(directory) + " " +
-        ShellQuoted(source) + " 2>&1");
-  return directory;
-}
+  ~CompiledTerminfo() {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+  CompiledTerminfo(const CompiledTerminfo&) = delete;
+  CompiledTerminfo& operator=(const CompiledTerminfo&) = delete;
+
+  const std::string& directory() const { return directory_; }
+
+ private:
+  std::string directory_;
+};
 
 // What the game is started with for each palette.
-std::string EnvironmentFor(Palette palette) {
+std::string EnvironmentFor(Palette palette, const CompiledTerminfo& terminfo) {
   switch (palette) {
     case Palette::k256:
       break;
     case Palette::k16:
-      return "TERMINFO=" + ShellQuoted(CompiledTerminfo()) + " TERM=eir-16color ";
+      return "TERMINFO=" + ShellQuoted(terminfo.directory()) + " TERM=eir-16color ";
     case Palette::k8:
-      return "TERMINFO=" + ShellQuoted(CompiledTerminfo()) + " TERM=eir-8color ";
+      return "TERMINFO=" + ShellQuoted(terminfo.directory()) + " TERM=eir-8color ";
     case Palette::kXterm:
       return "TERM=xterm ";
     case Palette::kTrueColour:
@@ -295,10 +309,16 @@ std::string EnvironmentFor(Palette palette) {
   return "TERM=xterm-256color ";
 }
 
-class TerminalPalette : public ::testing::TestWithParam<Palette> {};
+class TerminalPalette : public ::testing::TestWithParam<Palette> {
+ protected:
+  std::string Environment() const { return EnvironmentFor(GetParam(), terminfo_); }
+
+ private:
+  CompiledTerminfo terminfo_;
+};
 
 TEST_P(TerminalPalette, TheGameScreenKeepsItsColours) {
-  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, EnvironmentFor(GetParam()));
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, Environment());
   ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
   session.SendKeys({"Enter"});
   const std::vector<std::u32string> game = testing::GoldenRows("game_screen.chars");
@@ -309,7 +329,7 @@ TEST_P(TerminalPalette, TheGameScreenKeepsItsColours) {
 // In every palette both phases of the blink show exactly the title, in
 // its colours.
 TEST_P(TerminalPalette, TheTitleBlinksInItsColours) {
-  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, EnvironmentFor(GetParam()));
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, Environment());
   const std::vector<std::u32string> title = testing::GoldenRows("title_screen.chars");
   std::vector<std::u32string> hidden = title;
   hidden[12].replace(12, 3, U"   ");
