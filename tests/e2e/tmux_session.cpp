@@ -106,8 +106,12 @@ TmuxSession::TmuxSession(int columns, int rows, Launch launch, const std::string
   directory_ = pattern;
   socket_ = directory_ + "/tmux.sock";
   {
+    // The pane's command is given to tmux's shell, which is the caller's login
+    // shell unless set: for nobody that is nologin, and another shell would
+    // read the command's quoting in its own way.
     std::ofstream config(directory_ + "/tmux.conf");
-    config << "set -g default-terminal tmux-256color\n"
+    config << "set -g default-shell /bin/sh\n"
+           << "set -g default-terminal tmux-256color\n"
            << "set -g escape-time 0\n"
            << "set -g remain-on-exit on\n"
            << "set -g status off\n";
@@ -118,8 +122,9 @@ TmuxSession::TmuxSession(int columns, int rows, Launch launch, const std::string
       "unset COLORTERM NO_COLOR; stty -g > " + in_directory + "stty_before; " + environment +
       ShellQuoted(program) + " 2> " + in_directory + "stderr; status=$?; stty -g > " +
       in_directory + "stty_after; echo $status > " + in_directory + "status; exec sleep 600";
-  const std::string pane_program =
-      launch == Launch::kDirect ? "sh -c " + ShellQuoted(script) : "bash --norc --noprofile -i";
+  // Exec'd, so that the pane's process is the game's parent.
+  const std::string pane_program = launch == Launch::kDirect ? "exec sh -c " + ShellQuoted(script)
+                                                             : "exec bash --norc --noprofile -i";
   Tmux("-f " + ShellQuoted(directory_ + "/tmux.conf") + " new-session -d -x " +
        std::to_string(columns) + " -y " + std::to_string(rows) + " " + ShellQuoted(pane_program));
   if (launch == Launch::kInteractiveShell) {

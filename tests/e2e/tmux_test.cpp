@@ -234,6 +234,8 @@ TEST_P(FromAFolderWithBlanks, TheGameStartsAndEnds) {
   {
     TmuxSession session(40, 25, GetParam(), "", game.string());
     EXPECT_TRUE(session.WaitFor(ShowsText("ВЫХОД"), 30)) << session.Stderr();
+    // Found while it runs, so that its end below is not merely a lookup that fails.
+    EXPECT_NE(session.GamePid(), 0);
     session.SendKeys({"Down", "Down", "Enter"});
     if (GetParam() == TmuxSession::Launch::kDirect) {
       EXPECT_EQ(session.WaitForExit(), 0) << session.Stderr();
