@@ -239,6 +239,22 @@ TEST(SdlSpeaker, ASoundThatLeavesNothingToHearBeforeTheDeviceOpensLeavesNothingT
   }
 }
 
+TEST(SdlSpeaker, ADeviceTooSlowToPlayTheLastSoundsWithinTheEndsBoundHasTheEndSaySo) {
+  // The file driver takes a block of 5 ms every 60 ms: blocks keep coming,
+  // but a tick takes it some 0.7 s, far past the end's bound.
+  setenv("SDL_DISKAUDIODELAY", "60", 1);
+  {
+    DiskDriverPipe pipe;
+    SystemClock clock;
+    DeviceSpeaker speaker(clock);
+    speaker.Play(100, clock.Now(), kClockTick);
+    speaker.StopAt(clock.Now() + kClockTick);
+    EXPECT_EQ(speaker.Problem().value_or("nothing said"),
+              "the sound device did not play the last sounds in time");
+  }
+  unsetenv("SDL_DISKAUDIODELAY");
+}
+
 TEST(SdlSpeaker, AFailedOpenIsAlwaysReportedHoweverSoonItIsAskedFor) {
   // The opening runs on the speaker's thread from the first sound: a report
   // lost to a race there would leave the player without the one line that

@@ -46,7 +46,8 @@ class DeviceSpeaker final : public Speaker {
   // Why the game was not heard, or not all of it. When the device is still
   // opening for a sound, waits for the outcome, at most until the sound has
   // waited `kNoAnswerLimit`; then lets what was asked for be heard (for at
-  // most `kPlayOutLimit`), so that a device that plays none of it is told.
+  // most `kPlayOutLimit`), so that a device that does not play all of it by
+  // then is told.
   std::optional<std::string> Problem() override;
 
  private:

@@ -77,8 +77,9 @@ void SpeakerState::WaitForOpening(std::unique_lock<std::mutex>& lock) {
 }
 
 // The end of the program: what was asked for is heard first, as far as the
-// device plays it within the bound. One that takes no block meanwhile
-// does not play at all.
+// device plays it within the bound. A device that took its blocks too
+// slowly for that (a machine that stalled its sound, or one that takes no
+// block at all) has the end cut the last sounds, and that is said.
 void SpeakerState::PlayOut(std::unique_lock<std::mutex>& lock) {
   if (!playing_ || silent_) {
     return;
@@ -87,8 +88,8 @@ void SpeakerState::PlayOut(std::unique_lock<std::mutex>& lock) {
   while (playing_ && !silent_ && !track_.finished() && clock_.Now() < by) {
     WaitUntil(lock, by);
   }
-  if (playing_ && !silent_ && !track_.finished() &&
-      clock_.Now() - last_block_at_ >= kPlayOutLimit) {
+  if (playing_ && !silent_ &&
+      (!track_.finished() || track_.finished_at() + kHeardAfterRendering > by)) {
     GoSilent(kLastSoundsNotPlayed);
   }
   // Whether the device was lost meanwhile, the speaker's thread looks once

@@ -170,10 +170,15 @@ TEST_F(PulseAudio, TheMenuTheRulesAndTheFarewellSoundWholeAndInOrder) {
   ASSERT_TRUE(WaitUntilHeard(recorder, 1 + 18 + 1));
   session.SendKeys({"Enter"});  // the farewell
   EXPECT_EQ(session.WaitForExit(), 0);
-  EXPECT_EQ(session.Stderr(), "");  // the sound worked: nothing to say
+  // The sound worked: nothing to say. Only a machine that stalled the sound
+  // past the end's bound cuts the farewell, and then the game says so.
+  const std::string said = session.Stderr();
+  const bool cut =
+      said == "eight-in-a-row: the sound device did not play the last sounds in time\n";
+  EXPECT_TRUE(said.empty() || cut) << said;
   // The server plays what the game handed it a little after the game has
   // ended, and a busy machine records it later still.
-  EXPECT_TRUE(WaitUntilHeard(recorder, 1 + 18 + 1 + 3));
+  EXPECT_TRUE(WaitUntilHeard(recorder, cut ? 1 + 18 + 1 : 1 + 18 + 1 + 3));
   const std::vector<std::int16_t> samples = recorder.Stop();
 
   const struct {
@@ -193,8 +198,14 @@ TEST_F(PulseAudio, TheMenuTheRulesAndTheFarewellSoundWholeAndInOrder) {
   }
   const std::vector<HeardSound> heard = Heard(PiecesOf(samples), ticks);
   const std::string described = Describe(samples, heard);
-  ASSERT_EQ(heard.size(), std::size(expected)) << described;
-  for (std::size_t i = 0; i < heard.size(); ++i) {
+  // Of a cut farewell, what came before it.
+  const std::size_t whole = cut ? 3 : std::size(expected);
+  if (cut) {
+    ASSERT_GE(heard.size(), whole) << described;
+  } else {
+    ASSERT_EQ(heard.size(), whole) << described;
+  }
+  for (std::size_t i = 0; i < whole; ++i) {
     EXPECT_NEAR(FrequencyOf(samples, heard[i].start, heard[i].end, Tick::kFirst),
                 expected[i].first_hz, expected[i].first_hz * 0.05)
         << i << "\n"

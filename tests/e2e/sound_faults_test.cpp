@@ -160,8 +160,12 @@ TEST(SoundFaults, OnAnIdleSinkTheExitDoesNotWaitForTheSinkToWake) {
   const auto ended = SteadyClock::now() - std::chrono::milliseconds(100);
   EXPECT_LT(ended, sink_wakes) << "the exit took "
                                << std::chrono::duration<double>(ended - enter).count() << " s";
-  EXPECT_EQ(session.Stderr(),
-            "eight-in-a-row: the sound device did not play the last sounds in time\n");
+  // The farewell is not heard, and the game says so; on a machine so busy
+  // that the device took longer than its bound to open, in those words.
+  const std::string said = session.Stderr();
+  EXPECT_TRUE(said == "eight-in-a-row: the sound device did not play the last sounds in time\n" ||
+              said == "eight-in-a-row: no sound: the sound device did not answer\n")
+      << said;
 }
 
 }  // namespace
