@@ -120,9 +120,9 @@ class GamePage(unittest.TestCase):
         return False
 
     # --- what it sounds --------------------------------------------------
-    def sounds(self, from_frame=None):
+    def sounds(self):
         rate = self.browser.evaluate("EirSound.graph().context.sampleRate")
-        return sound.sounds(self.browser.evaluate("eirTapped()"), rate, from_frame)
+        return sound.sounds(self.browser.evaluate("eirTapped()"), rate)
 
     def wait_for_sounds(self, count, seconds=60):
         """The sounds heard, once there are `count` (or the time is up). The
@@ -336,38 +336,33 @@ class GamePage(unittest.TestCase):
             self.assertTrue(self.browser.wait_until("document.hidden", 10))
             self.assert_idle()
             self.assertEqual(self.browser.evaluate("EirSound.graph().context.state"), "suspended")
-            # The suspended context's clock stands still: what it plays from
-            # here on is what the page plays once shown again.
-            shown_from = self.browser.evaluate(
-                "Math.round(EirSound.graph().context.currentTime *"
-                " EirSound.graph().context.sampleRate)")
         finally:
             self.browser.call("Target.closeTarget", {"targetId": other})
             self.browser.call("Target.activateTarget", {"targetId": self.browser.target})
         self.assertTrue(self.browser.wait_until("!document.hidden", 10))
         # The rules unroll on from the line they had reached, with the tones
         # of the lines still to come, whole; what sounded when the page hid
-        # was dropped. A machine too busy may break them between two tones.
+        # was dropped.
         self.assert_screen("info_screen", rows=range(1, 25))
-        rest = self.wait_for_rest_of_the_rules(shown_from)
-        self.assertTrue(rest, "no sound once the page was shown again")
-        self.assertAlmostEqual(rest[-1]["tones"][-1][0], 40, delta=1, msg=rest)
-        lines = 0
-        for piece in rest:
-            ticks = round(piece["ms"] / TICK_MS)
-            self.assertAlmostEqual(piece["ms"], ticks * TICK_MS, delta=1, msg=rest)
-            lines += ticks
-        self.assertTrue(1 <= lines <= 16, rest)
+        heard = self.wait_for_sounds_to_rest(1)
+        self.assertTrue(heard, "no sound once the page was shown again")
+        rest = heard[-1]
+        self.assertTrue(rest["tones"], heard)
+        self.assertAlmostEqual(rest["tones"][-1][0], 40, delta=1, msg=heard)
+        lines = round(rest["ms"] / TICK_MS)
+        self.assertTrue(1 <= lines <= 16, heard)
+        self.assertAlmostEqual(rest["ms"], lines * TICK_MS, delta=1, msg=heard)
 
-    def wait_for_rest_of_the_rules(self, from_frame, seconds=60):
-        """The sounds from `from_frame` on, once the last line's tone has been
-        handed over: the rules' screen is whole by then, and what was heard
-        has stayed the same over two askings a while apart."""
+    def wait_for_sounds_to_rest(self, after, seconds=60):
+        """The sounds after the first `after`, once they have stayed the same
+        over two askings a while apart: a sound still to be handed over, or
+        one cut when the page hid that was followed by none yet, is not taken
+        for the last."""
         deadline = time.monotonic() + seconds
-        heard = self.sounds(from_frame)
+        heard = self.sounds()[after:]
         while time.monotonic() < deadline:
             time.sleep(0.3)
-            again = self.sounds(from_frame)
+            again = self.sounds()[after:]
             if again and again == heard:
                 return again
             heard = again

@@ -20,15 +20,11 @@ def timeline(blocks):
     return first, samples
 
 
-def sounds(blocks, rate, from_frame=None):
+def sounds(blocks, rate):
     """Each run of samples at half the level or more: its first frame, its
     length in ms, and its frequency in each part of it (a change of the
-    half period is a change of tone), as (Hz, ms) pairs. With `from_frame`,
-    only what was played from that frame of the context's clock on."""
+    half period is a change of tone), as (Hz, ms) pairs."""
     first, samples = timeline(blocks)
-    if from_frame is not None and from_frame > first:
-        samples = samples[from_frame - first:]
-        first = from_frame
     found = []
     i = 0
     while i < len(samples):
