@@ -159,6 +159,21 @@ class GamePage(unittest.TestCase):
                 return heard
             time.sleep(0.1)
 
+    def wait_for_sounds_to_rest(self, after, seconds=60):
+        """The sounds after the first `after`, once they have stayed the same
+        over two askings a while apart: a sound still to be handed over, or
+        one cut when the page hid that was followed by none yet, is not taken
+        for the last."""
+        deadline = time.monotonic() + seconds
+        heard = self.sounds()[after:]
+        while time.monotonic() < deadline:
+            time.sleep(0.3)
+            again = self.sounds()[after:]
+            if again and again == heard:
+                return again
+            heard = again
+        return heard
+
     def assert_rules_sound(self, run, late_ms):
         """50 Hz for 2 ticks, then 40 Hz for a tick for each of the 16 lines,
         every tone whole: one sound, on a machine that gives the page its
@@ -352,21 +367,6 @@ class GamePage(unittest.TestCase):
         lines = round(rest["ms"] / TICK_MS)
         self.assertTrue(1 <= lines <= 16, heard)
         self.assertAlmostEqual(rest["ms"], lines * TICK_MS, delta=1, msg=heard)
-
-    def wait_for_sounds_to_rest(self, after, seconds=60):
-        """The sounds after the first `after`, once they have stayed the same
-        over two askings a while apart: a sound still to be handed over, or
-        one cut when the page hid that was followed by none yet, is not taken
-        for the last."""
-        deadline = time.monotonic() + seconds
-        heard = self.sounds()[after:]
-        while time.monotonic() < deadline:
-            time.sleep(0.3)
-            again = self.sounds()[after:]
-            if again and again == heard:
-                return again
-            heard = again
-        return heard
 
     def test_keys_the_game_reads_never_reach_the_browser_and_its_own_shortcuts_do(self):
         self.assert_screen("title_screen")
