@@ -3,8 +3,6 @@
 #include <cmath>
 #include <utility>
 
-#include "console/console.h"
-
 namespace eir {
 namespace {
 
@@ -30,9 +28,9 @@ void LoadPairTable(PairTable& os) {
   os = kInitialPairTable;
 }
 
-void ShufflePairTable(PairTable& os, Console& console) {
-  console.Randomize(console.ClockSeconds());
-  ApplyShuffleSteps(os, ShuffleStepCount(console.Random()));
+void ShufflePairTable(PairTable& os, RandomSource& random) {
+  random.Randomize(random.ClockSeconds());
+  ApplyShuffleSteps(os, ShuffleStepCount(random.Random()));
 }
 
 int ShuffleStepCount(double u) {

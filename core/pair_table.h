@@ -3,10 +3,9 @@
 // symmetry shuffle that turns it at the start of every game.
 
 #include "core/board.h"
+#include "core/random_source.h"
 
 namespace eir {
-
-class Console;
 
 // Every line of this table holds both cells of exactly one pair.
 inline constexpr PairTable kInitialPairTable{{{
@@ -24,7 +23,7 @@ void LoadPairTable(PairTable& os);
 
 // Seeds the generator from the clock, draws one random value and turns
 // the table by that many steps.
-void ShufflePairTable(PairTable& os, Console& console);
+void ShufflePairTable(PairTable& os, RandomSource& random);
 
 // The number of shuffle steps for a random value u in [0, 1): the integer
 // nearest to 10u, halves going to the even one.

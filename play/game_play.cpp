@@ -6,6 +6,7 @@
 #include "core/evaluation.h"
 #include "core/pair_table.h"
 #include "core/reply.h"
+#include "play/console_random.h"
 #include "screens/game_screen.h"
 #include "text/cp866.h"
 
@@ -91,7 +92,8 @@ void PlaceMark(Console& console, GameState& state) {
 
 void GamePlay(Console& console, GameState& state) {
   ClearBoard(state.board);
-  ShufflePairTable(state.os, console);
+  ConsoleRandom random(console);
+  ShufflePairTable(state.os, random);
   DrawGameScreen(console);
   state.result_message = {};
   ShowScoresAndResult(console, state.result_message, state.scores.x, state.scores.o);

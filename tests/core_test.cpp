@@ -10,6 +10,7 @@
 #include "core/lines.h"
 #include "core/pair_table.h"
 #include "core/reply.h"
+#include "play/console_random.h"
 #include "support/headless.h"
 #include "support/screen_dump.h"
 #include "text/cp866.h"
@@ -112,6 +113,7 @@ TEST(PairTable, StepCountRoundsHalvesToEven) {
 TEST(PairTable, ShufflesOfSuccessiveGamesComposeAndKeepThePairing) {
   HeadlessBackend backend;
   Console console(backend.io(), backend.speaker(), backend.clock());
+  ConsoleRandom random(console);
   PairTable os;
   LoadPairTable(os);
   EXPECT_EQ(os, kInitialPairTable);
@@ -121,7 +123,7 @@ TEST(PairTable, ShufflesOfSuccessiveGamesComposeAndKeepThePairing) {
     // The same draw that the shuffle will make.
     console.Randomize(console.ClockSeconds());
     const int steps = ShuffleStepCount(console.Random());
-    ShufflePairTable(os, console);
+    ShufflePairTable(os, random);
     PairTable expected = before;  // from the table as the last game left it
     ApplyShuffleSteps(expected, steps);
     ASSERT_EQ(os, expected) << game;
@@ -288,6 +290,7 @@ TEST(Reply, RandomGamesAlwaysEndInAMate) {
   std::mt19937 random(20261220);
   HeadlessBackend backend;
   Console console(backend.io(), backend.speaker(), backend.clock());
+  ConsoleRandom shuffle_random(console);
   PairTable os;
   LoadPairTable(os);
   std::map<Outcome, int> seen;
@@ -295,7 +298,7 @@ TEST(Reply, RandomGamesAlwaysEndInAMate) {
     Board board;
     ClearBoard(board);
     backend.SetTimeOfDay(game * 0.37);
-    ShufflePairTable(os, console);
+    ShufflePairTable(os, shuffle_random);
     ASSERT_TRUE(KeepsPairing(os));
     Outcome outcome = Outcome::kNoOutcome;
     BoardCell last_x_move;
