@@ -3,8 +3,8 @@
 #include <chrono>
 #include <optional>
 
-#include "console/blink.h"
-#include "console/cursor_shape.h"
+#include "console/display/blink.h"
+#include "console/display/cursor_shape.h"
 
 namespace eir {
 namespace {

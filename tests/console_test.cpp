@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/keyboard/scan_codes.h"
 #include "console/program_end.h"
 #include "console/run_program.h"
 #include "support/headless.h"

@@ -2,6 +2,7 @@
 // which both front ends take from one table.
 #include <gtest/gtest.h>
 
+#include "console/keyboard/scan_codes.h"
 #include "console/keys.h"
 
 namespace eir {

@@ -21,7 +21,7 @@
 #include "console/program_end.h"
 #include "console/run_program.h"
 #include "console/sound/device_speaker.h"
-#include "console/sound/square_wave.h"
+#include "console/tones/square_wave.h"
 #include "support/sound_analysis.h"
 
 namespace eir {

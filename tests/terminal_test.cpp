@@ -9,6 +9,7 @@
 #include <random>
 #include <string_view>
 
+#include "console/keyboard/scan_codes.h"
 #include "console/keys.h"
 #include "console/terminal/colours.h"
 #include "console/terminal/key_parser.h"

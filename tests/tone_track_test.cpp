@@ -1,4 +1,4 @@
-#include "console/sound/tone_track.h"
+#include "console/tones/tone_track.h"
 
 #include <gtest/gtest.h>
 

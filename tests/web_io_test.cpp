@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "console/display/palette.h"
 #include "console/keys.h"
-#include "console/palette.h"
 #include "support/set_clock.h"
 #include "window_golden.h"
 

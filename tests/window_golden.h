@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "console/picture/embedded_font.h"
+#include "console/picture/font.h"
 #include "console/screen.h"
-#include "console/window/embedded_font.h"
-#include "console/window/font.h"
 #include "support/screen_test_support.h"
 #include "text/cp866.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "console/console.h"
-#include "console/palette.h"
+#include "console/display/palette.h"
 #include "console/program_end.h"
 #include "console/window/interrupt_watch.h"
 #include "console/window/window_io.h"

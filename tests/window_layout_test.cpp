@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "console/window/frame_layout.h"
+#include "console/picture/frame_layout.h"
 
 namespace eir {
 namespace {

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <vector>
 
-#include "console/window/embedded_font.h"
-#include "console/window/font.h"
-#include "console/window/text_renderer.h"
+#include "console/picture/embedded_font.h"
+#include "console/picture/font.h"
+#include "console/picture/text_renderer.h"
 #include "window_golden.h"
 
 namespace eir {

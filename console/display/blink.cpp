@@ -1,9 +1,9 @@
-#include "console/blink.h"
+#include "console/display/blink.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "console/cursor_shape.h"
+#include "console/display/cursor_shape.h"
 
 namespace eir {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/cursor_shape.h"
+#include "console/display/cursor_shape.h"
 
 namespace eir {
 

@@ -1,8 +1,9 @@
-#include "console/keyboard.h"
+#include "console/keyboard/keyboard.h"
 
 #include <optional>
 #include <string>
 
+#include "console/keyboard/scan_codes.h"
 #include "console/keys.h"
 #include "text/cp866.h"
 

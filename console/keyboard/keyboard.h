@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/input.h"
+#include "console/keyboard/scan_codes.h"
 #include "console/keys.h"
 
 namespace eir {

@@ -1,7 +1,7 @@
 #include <optional>
 
+#include "console/picture/embedded_font.h"
 #include "console/program_end.h"
-#include "console/window/embedded_font.h"
 
 namespace eir {
 

@@ -1,11 +1,11 @@
 #pragma once
 // The font file built into the window game, so that it needs no files at
-// run time. Generated at build time from console/window/font/866_8x16.psf.
+// run time. Generated at build time from console/picture/font/866_8x16.psf.
 
 #include <cstdint>
 #include <span>
 
-#include "console/window/font.h"
+#include "console/picture/font.h"
 
 namespace eir {
 

@@ -1,4 +1,4 @@
-#include "console/window/font.h"
+#include "console/picture/font.h"
 
 namespace eir {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/window/frame_layout.h"
+#include "console/picture/frame_layout.h"
 
 #include <algorithm>
 

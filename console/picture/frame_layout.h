@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "console/window/text_renderer.h"
+#include "console/picture/text_renderer.h"
 
 namespace eir {
 

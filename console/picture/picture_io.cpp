@@ -1,6 +1,6 @@
-#include "console/window/picture_io.h"
+#include "console/picture/picture_io.h"
 
-#include "console/window/embedded_font.h"
+#include "console/picture/embedded_font.h"
 
 namespace eir {
 

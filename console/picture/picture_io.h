@@ -10,11 +10,11 @@
 #include <span>
 #include <vector>
 
-#include "console/blink.h"
 #include "console/clock.h"
+#include "console/display/blink.h"
 #include "console/io.h"
-#include "console/window/font.h"
-#include "console/window/text_renderer.h"
+#include "console/picture/font.h"
+#include "console/picture/text_renderer.h"
 
 namespace eir {
 

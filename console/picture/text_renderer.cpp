@@ -1,4 +1,4 @@
-#include "console/window/text_renderer.h"
+#include "console/picture/text_renderer.h"
 
 namespace eir {
 

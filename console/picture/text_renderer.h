@@ -8,10 +8,10 @@
 #include <optional>
 #include <vector>
 
-#include "console/blink.h"
-#include "console/cursor_shape.h"
+#include "console/display/blink.h"
+#include "console/display/cursor_shape.h"
+#include "console/picture/font.h"
 #include "console/screen.h"
-#include "console/window/font.h"
 
 namespace eir {
 

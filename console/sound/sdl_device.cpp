@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "console/sdl/process_hints.h"
+
 namespace eir {
 
 void PrepareSdlDevice() {

@@ -42,8 +42,4 @@ std::optional<SdlAudioLibrary> LoadSdlAudioLibrary(std::string& problem) {
   return sdl;
 }
 
-void SetSdlProcessHints(decltype(&SDL_SetHint) set_hint) {
-  set_hint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-}
-
 }  // namespace eir

@@ -32,9 +32,4 @@ inline constexpr const char* kSdlLibraryName = "libSDL2-2.0.so.0";
 // speaker.
 std::optional<SdlAudioLibrary> LoadSdlAudioLibrary(std::string& problem);
 
-// What the game asks of SDL for the whole process, before SDL starts any
-// part of itself: the game's own handlers deal with signals. Given SDL's
-// SDL_SetHint, whichever way the caller reaches SDL.
-void SetSdlProcessHints(decltype(&SDL_SetHint) set_hint);
-
 }  // namespace eir

@@ -15,7 +15,7 @@
 
 #include "console/clock.h"
 #include "console/sound/sdl_device.h"
-#include "console/sound/tone_track.h"
+#include "console/tones/tone_track.h"
 
 namespace eir {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/palette.h"
+#include "console/display/palette.h"
 
 namespace eir {
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "console/keyboard/scan_codes.h"
 #include "console/keys.h"
 #include "text/cp866.h"
 #include "text/utf8.h"

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "console/palette.h"
+#include "console/display/palette.h"
 #include "console/terminal/notice.h"
 #include "console/terminal/terminal_write.h"
 #include "text/utf8.h"

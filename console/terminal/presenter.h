@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "console/blink.h"
-#include "console/cursor_shape.h"
+#include "console/display/blink.h"
+#include "console/display/cursor_shape.h"
 #include "console/screen.h"
 #include "console/terminal/layout.h"
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "console/blink.h"
 #include "console/clock.h"
+#include "console/display/blink.h"
 #include "console/io.h"
 #include "console/terminal/event_loop.h"
 #include "console/terminal/layout.h"

@@ -14,7 +14,7 @@
 #include <span>
 
 #include "console/clock.h"
-#include "console/sound/square_wave.h"
+#include "console/tones/square_wave.h"
 
 namespace eir {
 

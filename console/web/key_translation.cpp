@@ -5,7 +5,8 @@
 #include <string_view>
 #include <utility>
 
-#include "console/keyboard.h"
+#include "console/keyboard/keyboard.h"
+#include "console/keyboard/scan_codes.h"
 #include "console/keys.h"
 #include "text/utf8.h"
 

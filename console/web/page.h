@@ -11,9 +11,9 @@
 #include <optional>
 #include <span>
 
+#include "console/picture/frame_layout.h"
+#include "console/picture/text_renderer.h"
 #include "console/web/key_translation.h"
-#include "console/window/frame_layout.h"
-#include "console/window/text_renderer.h"
 
 namespace eir {
 

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "console/console.h"
-#include "console/palette.h"
-#include "console/window/frame_layout.h"
+#include "console/display/palette.h"
+#include "console/picture/frame_layout.h"
 
 namespace eir {
 namespace {

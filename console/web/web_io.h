@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "console/clock.h"
+#include "console/picture/font.h"
+#include "console/picture/picture_io.h"
 #include "console/web/page.h"
-#include "console/window/font.h"
-#include "console/window/picture_io.h"
 
 namespace eir {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "console/clock.h"
-#include "console/sound/tone_track.h"
 #include "console/speaker.h"
+#include "console/tones/tone_track.h"
 #include "console/web/page.h"
 
 namespace eir {

@@ -3,7 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "console/keyboard.h"
+#include "console/keyboard/keyboard.h"
+#include "console/keyboard/scan_codes.h"
 #include "console/keys.h"
 
 namespace eir {

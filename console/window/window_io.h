@@ -3,9 +3,9 @@
 // come in through the event loop.
 
 #include "console/clock.h"
+#include "console/picture/font.h"
+#include "console/picture/picture_io.h"
 #include "console/window/event_loop.h"
-#include "console/window/font.h"
-#include "console/window/picture_io.h"
 #include "console/window/window_session.h"
 
 namespace eir {

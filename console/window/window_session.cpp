@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/palette.h"
-#include "console/sound/sdl_library.h"
+#include "console/display/palette.h"
+#include "console/sdl/process_hints.h"
 
 namespace eir {
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "console/window/frame_layout.h"
-#include "console/window/text_renderer.h"
+#include "console/picture/frame_layout.h"
+#include "console/picture/text_renderer.h"
 #include "console/window/x11_sender.h"
 
 namespace eir {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/window/embedded_font.h"
-#include "console/window/font.h"
-#include "console/window/text_renderer.h"
+#include "console/picture/embedded_font.h"
+#include "console/picture/font.h"
+#include "console/picture/text_renderer.h"
 #include "core/pair_table.h"
 #include "core/reply.h"
 #include "packaging/icons/icon_image.h"

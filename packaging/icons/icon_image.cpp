@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "console/palette.h"
+#include "console/display/palette.h"
 
 namespace eir {
 namespace {

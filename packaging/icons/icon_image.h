@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/window/text_renderer.h"
+#include "console/picture/text_renderer.h"
 
 namespace eir {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "console/palette.h"
+#include "console/display/palette.h"
 
 struct _XDisplay;
 

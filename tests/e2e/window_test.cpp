@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/palette.h"
+#include "console/display/palette.h"
 #include "console/process/stack_limit.h"
 #include "console/screen.h"
 #include "support/shell_quote.h"

@@ -7,7 +7,7 @@
 
 #include <set>
 
-#include "console/palette.h"
+#include "console/display/palette.h"
 #include "support/xvfb_server.h"
 #include "window_shot.h"
 

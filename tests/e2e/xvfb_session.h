@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "console/palette.h"
+#include "console/display/palette.h"
 #include "support/xvfb_server.h"
 #include "window_shot.h"
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "console/window/text_renderer.h"
+#include "console/picture/text_renderer.h"
 #include "text/cp866.h"
 #include "window_golden.h"
 
