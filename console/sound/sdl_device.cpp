@@ -31,8 +31,9 @@ void SdlAudioDevice::Callback(void* self, std::uint8_t* stream, int length) {
 }
 
 std::unique_ptr<SdlAudio> SdlAudio::Start(std::string& problem) {
-  std::optional<SdlAudioLibrary> sdl = LoadSdlAudioLibrary(problem);
+  Expected<SdlAudioLibrary> sdl = LoadSdlAudioLibrary();
   if (!sdl) {
+    problem = sdl.problem().line;
     return nullptr;
   }
   SetSdlProcessHints(sdl->SetHint);

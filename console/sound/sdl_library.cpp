@@ -2,42 +2,37 @@
 
 #include <dlfcn.h>
 
+#include <string>
+#include <type_traits>
+
 namespace eir {
-namespace {
 
-// One function of the library, or a reason why it is missing.
-template <typename Function>
-bool Find(void* library, const char* name, Function& function, std::string& problem) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  if (function == nullptr) {
-    problem = std::string("no sound: ") + kSdlLibraryName + " has no " + name;
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-std::optional<SdlAudioLibrary> LoadSdlAudioLibrary(std::string& problem) {
+Expected<SdlAudioLibrary> LoadSdlAudioLibrary() {
   // Lazy binding: of the library's thousand functions the speaker calls
   // eight, and resolving them all would cost its first tone milliseconds.
   void* library = dlopen(kSdlLibraryName, RTLD_LAZY | RTLD_LOCAL);
   if (library == nullptr) {
     const char* why = dlerror();
-    problem = std::string("no sound: ") + (why != nullptr ? why : kSdlLibraryName);
-    return std::nullopt;
+    return Problem{std::string("no sound: ") + (why != nullptr ? why : kSdlLibraryName)};
   }
   SdlAudioLibrary sdl;
-  const bool found = Find(library, "SDL_GetError", sdl.GetError, problem) &&
-                     Find(library, "SDL_SetHint", sdl.SetHint, problem) &&
-                     Find(library, "SDL_InitSubSystem", sdl.InitSubSystem, problem) &&
-                     Find(library, "SDL_QuitSubSystem", sdl.QuitSubSystem, problem) &&
-                     Find(library, "SDL_OpenAudioDevice", sdl.OpenAudioDevice, problem) &&
-                     Find(library, "SDL_PauseAudioDevice", sdl.PauseAudioDevice, problem) &&
-                     Find(library, "SDL_CloseAudioDevice", sdl.CloseAudioDevice, problem) &&
-                     Find(library, "SDL_GetAudioDeviceStatus", sdl.GetAudioDeviceStatus, problem);
-  if (!found) {
-    return std::nullopt;
+  const char* missing = nullptr;
+  const auto find = [&](const char* name, auto& function) {
+    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+    if (function == nullptr && missing == nullptr) {
+      missing = name;
+    }
+  };
+  find("SDL_GetError", sdl.GetError);
+  find("SDL_SetHint", sdl.SetHint);
+  find("SDL_InitSubSystem", sdl.InitSubSystem);
+  find("SDL_QuitSubSystem", sdl.QuitSubSystem);
+  find("SDL_OpenAudioDevice", sdl.OpenAudioDevice);
+  find("SDL_PauseAudioDevice", sdl.PauseAudioDevice);
+  find("SDL_CloseAudioDevice", sdl.CloseAudioDevice);
+  find("SDL_GetAudioDeviceStatus", sdl.GetAudioDeviceStatus);
+  if (missing != nullptr) {
+    return Problem{std::string("no sound: ") + kSdlLibraryName + " has no " + missing};
   }
   return sdl;
 }

@@ -7,8 +7,7 @@
 
 #include <SDL.h>
 
-#include <optional>
-#include <string>
+#include "console/expected.h"
 
 namespace eir {
 
@@ -27,9 +26,8 @@ struct SdlAudioLibrary {
 // SDL's shared library by the name that its package installs.
 inline constexpr const char* kSdlLibraryName = "libSDL2-2.0.so.0";
 
-// Loads SDL, or says in `problem` why it cannot (not installed, too old).
-// It stays loaded to the process's end: SDL's own threads may outlive the
-// speaker.
-std::optional<SdlAudioLibrary> LoadSdlAudioLibrary(std::string& problem);
+// Loads SDL, or says why it cannot (not installed, too old). It stays
+// loaded to the process's end: SDL's own threads may outlive the speaker.
+Expected<SdlAudioLibrary> LoadSdlAudioLibrary();
 
 }  // namespace eir
