@@ -8,9 +8,7 @@
 
 namespace eir {
 
-// What the end of the program waits for the sound still asked for (the
-// farewell's last beep, behind the fixed delay), from the first of a
-// speaker's `Problem` and its destructor.
+// How long the end of the program waits for the last sounds to be heard.
 inline constexpr Nanoseconds kPlayOutLimit = std::chrono::milliseconds(200);
 
 // The console alone decides when each tone sounds; a speaker only renders

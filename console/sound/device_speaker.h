@@ -18,8 +18,8 @@
 
 namespace eir {
 
-// Then what it waits for the device to close, before it leaves the
-// speaker's thread inside the sound library and ends without it.
+// How long the end then waits for the device to close; a thread still in
+// the sound library after that is left behind.
 inline constexpr Nanoseconds kCloseLimit = std::chrono::milliseconds(100);
 // A device that does not open, or stops taking samples, for this long
 // counts as none: two and a half seconds, as a player would take it, and more

@@ -30,16 +30,14 @@ void SdlAudioDevice::Callback(void* self, std::uint8_t* stream, int length) {
                                           static_cast<std::size_t>(length) / sizeof(std::int16_t)));
 }
 
-std::unique_ptr<SdlAudio> SdlAudio::Start(std::string& problem) {
+Expected<std::unique_ptr<SdlAudio>> SdlAudio::Start() {
   Expected<SdlAudioLibrary> sdl = LoadSdlAudioLibrary();
   if (!sdl) {
-    problem = sdl.problem().line;
-    return nullptr;
+    return sdl.problem();
   }
   SetSdlProcessHints(sdl->SetHint);
   if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    problem = std::string("no sound: ") + sdl->GetError();
-    return nullptr;
+    return Problem{std::string("no sound: ") + sdl->GetError()};
   }
   return std::unique_ptr<SdlAudio>(new SdlAudio(*sdl));
 }
@@ -48,8 +46,7 @@ SdlAudio::~SdlAudio() {
   sdl_.QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::unique_ptr<SdlAudioDevice> SdlAudio::Open(RenderBlock render, void* listener,
-                                               std::string& problem) {
+Expected<std::unique_ptr<SdlAudioDevice>> SdlAudio::Open(RenderBlock render, void* listener) {
   auto device = std::make_unique<SdlAudioDevice>(sdl_, render, listener);
   SDL_AudioSpec wanted{};
   wanted.freq = sdl_device::kSampleRate;
@@ -63,8 +60,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudio::Open(RenderBlock render, void* listene
   // has from this one.
   device->id_ = sdl_.OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   if (device->id_ == 0) {
-    problem = std::string("no sound: ") + sdl_.GetError();
-    return nullptr;
+    return Problem{std::string("no sound: ") + sdl_.GetError()};
   }
   sdl_.PauseAudioDevice(device->id_, 0);
   return device;

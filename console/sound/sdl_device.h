@@ -19,8 +19,9 @@
 
 namespace eir {
 
-// Settings of the whole process that the device needs, made while the
-// process has one thread (the environment is not safe to change later).
+// Settings of the whole process that the device needs, made before the
+// speaker's threads start: none of the threads running then reads the
+// environment.
 void PrepareSdlDevice();
 
 // Renders the next block; called on SDL's audio thread.
@@ -54,15 +55,15 @@ class SdlAudioDevice {
 // SDL counts its users, so a front end's own use of SDL is not disturbed.
 class SdlAudio {
  public:
-  // Loads SDL and starts its audio, or says in `problem` why it cannot.
-  static std::unique_ptr<SdlAudio> Start(std::string& problem);
+  // Loads SDL and starts its audio, or says why it cannot.
+  static Expected<std::unique_ptr<SdlAudio>> Start();
   ~SdlAudio();
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
   // Opens the default device, playing at once what `render` renders, or
-  // says in `problem` why it cannot.
-  std::unique_ptr<SdlAudioDevice> Open(RenderBlock render, void* listener, std::string& problem);
+  // says why it cannot.
+  Expected<std::unique_ptr<SdlAudioDevice>> Open(RenderBlock render, void* listener);
 
  private:
   explicit SdlAudio(const SdlAudioLibrary& sdl) : sdl_(sdl) {}

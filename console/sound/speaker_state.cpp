@@ -174,9 +174,22 @@ bool SpeakerState::PlayThroughDevice(std::unique_lock<std::mutex>& lock,
   lock.unlock();
   std::string problem;
   if (!audio) {
-    audio = SdlAudio::Start(problem);
+    Expected<std::unique_ptr<SdlAudio>> started = SdlAudio::Start();
+    if (started) {
+      audio = std::move(*started);
+    } else {
+      problem = started.problem().line;
+    }
   }
-  std::unique_ptr<SdlAudioDevice> device = audio ? audio->Open(&Render, this, problem) : nullptr;
+  std::unique_ptr<SdlAudioDevice> device;
+  if (audio) {
+    Expected<std::unique_ptr<SdlAudioDevice>> opened = audio->Open(&Render, this);
+    if (opened) {
+      device = std::move(*opened);
+    } else {
+      problem = opened.problem().line;
+    }
+  }
   lock.lock();
   if (!device || silent_ || left_) {
     // Gone while it opened, or given up on for taking too long.
