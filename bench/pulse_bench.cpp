@@ -9,9 +9,13 @@
 // Then, with --runs N, N more starts of the game, each the menu, the rules
 // and the farewell only: the gaps in each run's rules and farewell, and the
 // delay of every tone asked for afresh, the first tone of each run (the
-// game's first sound, for which this speaker loads SDL) apart.
+// game's first sound, for which this speaker loads SDL) apart. Each
+// --beside BINARY (another build, such as the code before a change) takes
+// its turn after each run of the game, so that every build meets the same
+// load; --series-only leaves the long run out.
 //
-// Usage: eir_pulse_bench GAME_BINARY [--busy] [--runs N]
+// Usage: eir_pulse_bench GAME_BINARY [--busy] [--runs N] [--beside BINARY]...
+//                        [--series-only]
 
 #include <unistd.h>
 
@@ -143,53 +147,54 @@ struct Ask {
   SteadyClock::time_point until;
 };
 
-// Short runs of the game: the figures that need many runs to be seen.
-void PrintSeries(const char* binary, const PulseServer& server, int runs) {
-  MonitorRecorder recorder(server);
-  if (!recorder.recording()) {
-    std::printf("series not measured (%s)\n", recorder.error().c_str());
-    return;
-  }
+// What one build's short runs asked for, to be read off the recording.
+struct Series {
+  const char* binary = nullptr;
   std::vector<Ask> first_tones;
   std::vector<Ask> later_tones;
   std::vector<Ask> rules;
   std::vector<Ask> farewells;
-  for (int run = 0; run < runs; ++run) {
-    PtyGame game(binary, {"SDL_AUDIODRIVER=pulseaudio", "PULSE_SERVER=" + server.address()});
-    game.ReadBurst(30);
-    game.Drain(0.3);
-    // Ten menu moves, some after a pause long enough for the device to
-    // close, then item 2.
-    std::vector<Ask> moves;
-    for (int i = 0; i < 11; ++i) {
-      const auto key = game.Type(i % 2 == 0 || i == 10 ? kDown : kUp);
-      if (!moves.empty()) {
-        moves.back().until = key;
-      }
-      moves.push_back({key, {}});
-      game.Drain(i == 10 ? 0.4 : i % 3 == 2 ? 0.9 : 0.15 + 0.03 * (i % 4));
+};
+
+// One short run of the game: ten menu moves, some after a pause long
+// enough for the device to close, the rules, and the farewell.
+void RunOnce(Series& series, const PulseServer& server) {
+  PtyGame game(series.binary, {"SDL_AUDIODRIVER=pulseaudio", "PULSE_SERVER=" + server.address()});
+  game.ReadBurst(30);
+  game.Drain(0.3);
+  std::vector<Ask> moves;
+  for (int i = 0; i < 11; ++i) {
+    const auto key = game.Type(i % 2 == 0 || i == 10 ? kDown : kUp);
+    if (!moves.empty()) {
+      moves.back().until = key;
     }
-    const auto rules_key = game.Type("\r");
-    moves.back().until = rules_key;
-    game.Drain(1.6);
-    rules.push_back({rules_key, SteadyClock::now()});
-    game.Type("x");
-    game.Drain(0.3);
-    const auto last_move = game.Type(kDown);
-    game.Drain(0.4);
-    const auto farewell_key = game.Type("\r");
-    moves.push_back({last_move, farewell_key});
-    game.WaitForExit(3);
-    SleepMs(300);
-    farewells.push_back({farewell_key, SteadyClock::now()});
-    first_tones.push_back(moves.front());
-    later_tones.insert(later_tones.end(), moves.begin() + 1, moves.end());
+    moves.push_back({key, {}});
+    game.Drain(i == 10 ? 0.4 : i % 3 == 2 ? 0.9 : 0.15 + 0.03 * (i % 4));
   }
-  const auto samples = recorder.Stop();
-  std::printf("-- %d more runs: the menu, the rules and the farewell\n", runs);
+  const auto rules_key = game.Type("\r");
+  moves.back().until = rules_key;
+  game.Drain(1.6);
+  series.rules.push_back({rules_key, SteadyClock::now()});
+  game.Type("x");
+  game.Drain(0.3);
+  const auto last_move = game.Type(kDown);
+  game.Drain(0.4);
+  const auto farewell_key = game.Type("\r");
+  moves.push_back({last_move, farewell_key});
+  game.WaitForExit(3);
+  SleepMs(300);
+  series.farewells.push_back({farewell_key, SteadyClock::now()});
+  series.first_tones.push_back(moves.front());
+  series.later_tones.insert(series.later_tones.end(), moves.begin() + 1, moves.end());
+}
+
+void PrintSeries(const Series& series, const std::vector<std::int16_t>& samples,
+                 const MonitorRecorder& recorder) {
+  const int runs = static_cast<int>(series.rules.size());
+  std::printf("-- %d more runs of %s: the menu, the rules and the farewell\n", runs, series.binary);
   std::printf("gaps in the rules sound, run by run:");
   int with_gaps = 0;
-  for (const Ask& span : rules) {
+  for (const Ask& span : series.rules) {
     const auto pieces = Runs(samples, std::min(IndexAt(recorder, span.key), samples.size()),
                              std::min(IndexAt(recorder, span.until), samples.size()));
     const std::size_t gaps = pieces.empty() ? 0 : pieces.size() - 1;
@@ -198,7 +203,7 @@ void PrintSeries(const char* binary, const PulseServer& server, int runs) {
   }
   std::printf(" (runs with a gap: %d of %d)\n", with_gaps, runs);
   std::printf("gaps in the farewell, run by run:");
-  for (const Ask& span : farewells) {
+  for (const Ask& span : series.farewells) {
     const std::size_t sounds = Runs(samples, std::min(IndexAt(recorder, span.key), samples.size()),
                                     std::min(IndexAt(recorder, span.until), samples.size()))
                                    .size();
@@ -207,13 +212,13 @@ void PrintSeries(const char* binary, const PulseServer& server, int runs) {
   std::printf("\n");
   std::vector<double> first;
   std::vector<double> all;
-  for (const Ask& ask : first_tones) {
+  for (const Ask& ask : series.first_tones) {
     if (const auto delay = DelayOf(samples, recorder, ask.key, ask.until)) {
       first.push_back(*delay);
       all.push_back(*delay);
     }
   }
-  for (const std::vector<Ask>* asks : {&later_tones, &rules, &farewells}) {
+  for (const std::vector<Ask>* asks : {&series.later_tones, &series.rules, &series.farewells}) {
     for (const Ask& ask : *asks) {
       if (const auto delay = DelayOf(samples, recorder, ask.key, ask.until)) {
         all.push_back(*delay);
@@ -230,21 +235,52 @@ void PrintSeries(const char* binary, const PulseServer& server, int runs) {
       Percentile(all, 50), Percentile(all, 99), Percentile(all, 100), all.size());
 }
 
+// Short runs of each build in turn: the figures that need many runs to be
+// seen.
+void RunSeries(const std::vector<const char*>& binaries, const PulseServer& server, int runs) {
+  MonitorRecorder recorder(server);
+  if (!recorder.recording()) {
+    std::printf("series not measured (%s)\n", recorder.error().c_str());
+    return;
+  }
+  std::vector<Series> series;
+  for (const char* binary : binaries) {
+    series.push_back({binary, {}, {}, {}, {}});
+  }
+  for (int run = 0; run < runs; ++run) {
+    for (Series& one : series) {
+      RunOnce(one, server);
+    }
+  }
+  const auto samples = recorder.Stop();
+  for (const Series& one : series) {
+    PrintSeries(one, samples, recorder);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s GAME_BINARY [--busy] [--runs N]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s GAME_BINARY [--busy] [--runs N] [--beside BINARY]... [--series-only]\n",
+                 argv[0]);
     return 2;
   }
   bool busy = false;
+  bool series_only = false;
   int more_runs = 0;
+  std::vector<const char*> binaries{argv[1]};
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--busy") == 0) {
       busy = true;
+    } else if (std::strcmp(argv[i], "--series-only") == 0) {
+      series_only = true;
     } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
       more_runs = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--beside") == 0 && i + 1 < argc) {
+      binaries.push_back(argv[++i]);
     }
   }
   PulseServer server;
@@ -258,6 +294,11 @@ int main(int argc, char** argv) {
   std::printf("-- through PulseAudio (private server, null sink, monitor recorded)%s, as %s\n",
               busy ? ", a busy loop on every core" : "",
               getuid() == 0 ? "root" : "an ordinary user");
+  if (series_only) {
+    recorder.Stop();
+    RunSeries(binaries, server, more_runs);
+    return 0;
+  }
 
   PtyGame game(argv[1], {"SDL_AUDIODRIVER=pulseaudio", "PULSE_SERVER=" + server.address()});
   SteadyClock::time_point last{};
@@ -410,7 +451,7 @@ int main(int argc, char** argv) {
     std::printf("idle CPU after a result: no result reached\n");
   }
   if (more_runs > 0) {
-    PrintSeries(argv[1], server, more_runs);
+    RunSeries(binaries, server, more_runs);
   }
   return 0;
 }
