@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   std::vector<SteadyClock::time_point> first;
   std::vector<SteadyClock::time_point> after_pause;
   std::vector<SteadyClock::time_point> while_open;
-  std::optional<std::string> problem;
+  eir::ProblemOrNone problem;
   {
     eir::SystemClock clock;
     eir::DeviceSpeaker speaker(clock);
@@ -89,10 +89,10 @@ int main(int argc, char** argv) {
       console.Tone(100, 1);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    problem = speaker.Problem();
+    problem = speaker.WhyNotHeard();
   }
   if (problem) {
-    std::printf("-- no sound: %s\n", problem->c_str());
+    std::printf("-- no sound: %s\n", problem->line.c_str());
     return 0;
   }
   const auto samples = recorder.Stop();

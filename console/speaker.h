@@ -1,10 +1,8 @@
 #pragma once
 // The speaker as the console model drives it.
 
-#include <optional>
-#include <string>
-
 #include "console/clock.h"
+#include "console/expected.h"
 
 namespace eir {
 
@@ -34,7 +32,7 @@ class Speaker {
   // Why the game was not heard, or not all of it, in a line for after the
   // game; nothing when it was. Asked once the game has ended, and bounded
   // in time like the speaker's end.
-  virtual std::optional<std::string> Problem() { return std::nullopt; }
+  virtual ProblemOrNone WhyNotHeard() { return std::nullopt; }
 };
 
 }  // namespace eir

@@ -140,6 +140,12 @@ class DiskDriverPipe {
   std::thread reader_;
 };
 
+// What the speaker says of the sound after the game: "" for nothing.
+std::string Said(Speaker& speaker) {
+  const ProblemOrNone problem = speaker.WhyNotHeard();
+  return problem ? problem->line : std::string();
+}
+
 std::string Describe(const std::vector<Sound>& sounds) {
   std::string found;
   for (const auto& sound : sounds) {
@@ -159,7 +165,7 @@ TEST(SdlSpeaker, TheGamesTonesComeOutWholeInOrderAndTheLastBeepIsNotCut) {
     Console console(io, speaker, clock);
     const int status = RunProgram(console, [&] {
       console.Tone(40, 1);  // a menu move, the first sound: SDL is loaded for it
-      ASSERT_TRUE(pipe.WaitForClosings(1)) << speaker.Problem().value_or("");
+      ASSERT_TRUE(pipe.WaitForClosings(1)) << Said(speaker);
       console.Tone(50, 2);  // the rules
       for (int line = 0; line < 16; ++line) {
         console.Tone(40, 1);
@@ -175,7 +181,7 @@ TEST(SdlSpeaker, TheGamesTonesComeOutWholeInOrderAndTheLastBeepIsNotCut) {
       console.EndProgram();
     });
     EXPECT_EQ(status, 0);
-    EXPECT_FALSE(speaker.Problem().has_value()) << *speaker.Problem();
+    EXPECT_EQ(Said(speaker), "");
   }
   ASSERT_TRUE(pipe.WaitForClosings(3));
   const std::vector<std::int16_t> samples = pipe.Samples();
@@ -215,7 +221,7 @@ TEST(SdlSpeaker, TheDeviceIsOpenOnlyWhileThereIsSomethingToHear) {
   const auto sounds = FindSounds(pipe.Samples(), kRate, SquareWaveSynth::kAmplitude);
   ASSERT_EQ(sounds.size(), 1U) << Describe(sounds);
   EXPECT_NEAR(static_cast<double>(sounds[0].end - sounds[0].start), TickSamples(1), 2);
-  EXPECT_FALSE(speaker.Problem().has_value()) << *speaker.Problem();
+  EXPECT_EQ(Said(speaker), "");
 }
 
 TEST(SdlSpeaker, ASoundThatLeavesNothingToHearBeforeTheDeviceOpensLeavesNothingToSay) {
@@ -235,7 +241,7 @@ TEST(SdlSpeaker, ASoundThatLeavesNothingToHearBeforeTheDeviceOpensLeavesNothingT
   for (const auto& sound : sounds) {
     DeviceSpeaker speaker(clock);
     sound(speaker, clock);
-    EXPECT_FALSE(speaker.Problem().has_value()) << *speaker.Problem();
+    EXPECT_EQ(Said(speaker), "");
   }
 }
 
@@ -249,8 +255,7 @@ TEST(SdlSpeaker, ADeviceTooSlowToPlayTheLastSoundsWithinTheEndsBoundHasTheEndSay
     DeviceSpeaker speaker(clock);
     speaker.Play(100, clock.Now(), kClockTick);
     speaker.StopAt(clock.Now() + kClockTick);
-    EXPECT_EQ(speaker.Problem().value_or("nothing said"),
-              "the sound device did not play the last sounds in time");
+    EXPECT_EQ(Said(speaker), "the sound device did not play the last sounds in time");
   }
   unsetenv("SDL_DISKAUDIODELAY");
 }
@@ -264,9 +269,8 @@ TEST(SdlSpeaker, AFailedOpenIsAlwaysReportedHoweverSoonItIsAskedFor) {
   for (int attempt = 0; attempt < 200; ++attempt) {
     DeviceSpeaker speaker(clock);
     speaker.Play(100, clock.Now(), kClockTick);
-    const std::optional<std::string> problem = speaker.Problem();
-    ASSERT_TRUE(problem.has_value()) << "attempt " << attempt;
-    ASSERT_NE(problem->find("no sound"), std::string::npos) << *problem;
+    const std::string said = Said(speaker);
+    ASSERT_NE(said.find("no sound"), std::string::npos) << "attempt " << attempt << ": " << said;
   }
 }
 
@@ -285,7 +289,7 @@ TEST(SdlSpeaker, WithoutAUsableDriverTheTonesKeepTheirPacing) {
   const auto elapsed = SteadyClock::now() - start;
   EXPECT_GE(elapsed, kClockTick * 15 - milliseconds(1));
   EXPECT_LT(elapsed, std::chrono::seconds(30));
-  EXPECT_TRUE(speaker.Problem().has_value());
+  EXPECT_NE(Said(speaker), "");
 }
 
 }  // namespace

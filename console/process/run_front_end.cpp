@@ -78,9 +78,9 @@ Ending Play(const FrontEnd& front_end, const std::function<void(Console&)>& main
   }
   // The display is the user's again before anything waits on the sound.
   display.reset();
-  if (const std::optional<std::string> problem = speaker->Problem()) {
+  if (const ProblemOrNone problem = speaker->WhyNotHeard()) {
     const std::size_t width = kTerminalWidth - front_end.program_name.size() - 2;
-    ending.lines.push_back(ProblemLine(*problem, width));
+    ending.lines.push_back(ProblemLine(problem->line, width));
   }
   return ending;
 }

@@ -1,6 +1,9 @@
 #include "console/sound/device_speaker.h"
 
+#include <optional>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include "console/sound/sdl_device.h"
 #include "console/sound/speaker_state.h"
@@ -42,8 +45,11 @@ void DeviceSpeaker::Silence() {
   state_->Silence();
 }
 
-std::optional<std::string> DeviceSpeaker::Problem() {
-  return state_->Problem();
+ProblemOrNone DeviceSpeaker::WhyNotHeard() {
+  if (std::optional<std::string> why = state_->Problem()) {
+    return Problem{std::move(*why)};
+  }
+  return std::nullopt;
 }
 
 std::unique_ptr<Speaker> OpenDeviceSpeaker(Clock& clock) {

@@ -48,7 +48,7 @@ class DeviceSpeaker final : public Speaker {
   // waited `kNoAnswerLimit`; then lets what was asked for be heard (for at
   // most `kPlayOutLimit`), so that a device that does not play all of it by
   // then is told.
-  std::optional<std::string> Problem() override;
+  ProblemOrNone WhyNotHeard() override;
 
  private:
   // Shared with the speaker's thread, which keeps it as long as it runs:

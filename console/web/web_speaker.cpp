@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace eir {
 namespace {
@@ -73,8 +76,11 @@ void WebSpeaker::Silence() {
   sound_.Flush();
 }
 
-std::optional<std::string> WebSpeaker::Problem() {
-  return sound_.Problem();
+ProblemOrNone WebSpeaker::WhyNotHeard() {
+  if (std::optional<std::string> why = sound_.Problem()) {
+    return Problem{std::move(*why)};
+  }
+  return std::nullopt;
 }
 
 }  // namespace eir

@@ -31,7 +31,7 @@ class WebSpeaker final : public Speaker {
   void Play(int frequency_hz, Nanoseconds start, Nanoseconds duration) override;
   void StopAt(Nanoseconds time) override;
   void Silence() override;
-  std::optional<std::string> Problem() override;
+  ProblemOrNone WhyNotHeard() override;
 
  private:
   // Hands the page every sample up to the end of the last tone.
