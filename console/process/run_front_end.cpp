@@ -57,15 +57,20 @@ void Take(Ending& ending, const FrontEndEnded& end) {
 // The game from the display's taking to the sound's end.
 Ending Play(const FrontEnd& front_end, const std::function<void(Console&)>& main_procedure) {
   Ending ending;
-  if (const std::optional<std::string> why = StackTooSmall()) {
-    throw FrontEndEnded{kExitCannotStart, *why};
+  if (front_end.native_process) {
+    if (const std::optional<std::string> why = StackTooSmall()) {
+      throw FrontEndEnded{kExitCannotStart, *why};
+    }
   }
   SystemClock clock;
   // The display first, before standard error's copy and the speaker's
   // threads take any of what taking it needs (descriptors, memory).
   std::unique_ptr<Io> display = front_end.open_display(clock);
   // The libraries' complaints would land in the middle of the picture.
-  const QuietStderr quiet;
+  std::optional<QuietStderr> quiet;
+  if (front_end.native_process) {
+    quiet.emplace();
+  }
   const std::unique_ptr<Speaker> speaker = front_end.open_speaker(clock);
   try {
     Console console(*display, *speaker, clock);
@@ -88,7 +93,9 @@ Ending Play(const FrontEnd& front_end, const std::function<void(Console&)>& main
 }  // namespace
 
 int RunFrontEnd(const FrontEnd& front_end, const std::function<void(Console&)>& main_procedure) {
-  EnsureMemoryToStart(front_end.program_name);
+  if (front_end.native_process) {
+    EnsureMemoryToStart(front_end.program_name);
+  }
   Ending ending;
   try {
     ending = Play(front_end, main_procedure);

@@ -26,6 +26,9 @@ struct FrontEnd {
   // The speaker, made once the display is taken. Giving it up lets what
   // was asked for be heard, for a bounded time.
   std::function<std::unique_ptr<Speaker>(Clock&)> open_speaker;
+  // A process of its own, whose memory, stack limit and standard error
+  // the game checks and quiets; a page's script has none of these.
+  bool native_process = true;
 };
 
 // Runs the program's main procedure on a console shown by `front_end`, on

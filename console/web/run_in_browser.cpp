@@ -21,7 +21,8 @@ int RunInBrowser(const std::function<void(Console&)>& main_procedure) {
                          },
                          [&page](Clock& clock) -> std::unique_ptr<Speaker> {
                            return std::make_unique<WebSpeaker>(page, clock);
-                         }};
+                         },
+                         /*native_process=*/false};
   const int exit_status = RunFrontEnd(browser, main_procedure);
   TellPageTheGameEnded(exit_status);
   return exit_status;
