@@ -1,5 +1,5 @@
-"""The game's page (the web preset's index.html, .js and .wasm) in headless
-Chromium: the title, the rules fully unrolled, a game to its result and
+"""The game's page (the web preset's index.html, .js and .wasm, and the
+same page in one file opened from the disk) in headless Chromium: the title, the rules fully unrolled, a game to its result and
 the exit item, each compared dot by dot with the hand-written golden
 screens as the native renderer draws them; a key typed during the rules
 kept; the sound as a tap on the page's graph records it; the wake-ups of
@@ -12,6 +12,7 @@ benchmark's (bench/browser_bench.py)."""
 
 import json
 import os
+import shutil
 import sys
 import tempfile
 import time
@@ -50,6 +51,7 @@ CanvasRenderingContext2D.prototype.putImageData = function (...args) {
 """
 
 PAGE = FONT = GOLDEN = None
+THREE_FILES = ("index.html", "eight-in-a-row-web.js", "eight-in-a-row-web.wasm")
 
 
 def load_goldens(tool):
@@ -71,17 +73,18 @@ def cell_position(row, column):
     return 2 * row + 3, 2 * column + 16
 
 
-class GamePage(unittest.TestCase):
+class PageCase(unittest.TestCase):
+    """A page of the game open in a headless Chromium of its own: what it
+    shows and what it sounds."""
+
     @classmethod
-    def setUpClass(cls):
-        cls.server = PageServer(PAGE)
-        cls.browser = Browser(cls.server.url)
+    def open(cls, url):
+        cls.browser = Browser(url)
         cls.browser.before_load(COUNTERS)
 
     @classmethod
     def tearDownClass(cls):
         cls.browser.close()
-        cls.server.close()
 
     def setUp(self):
         self.browser.load()
@@ -231,35 +234,8 @@ class GamePage(unittest.TestCase):
             counts = self.wake_ups_over(seconds)
         self.assertEqual(counts, (0, 0))
 
-    # --- the tests ---------------------------------------------------------
-    def test_the_title_blinks_its_marker_and_nothing_else_wakes_the_page(self):
-        self.assert_screen("title_screen")
-        # The marker and the blinking blanks that cleared it from item 2.
-        self.assert_blinks_at_most_at(TEXT_TURN_MS, rows_blinking=2)
-
-    def test_the_rules_unroll_whole_and_a_key_typed_meanwhile_is_kept(self):
-        self.assert_screen("title_screen")
-        self.browser.key("Down")
-        self.wait_for_sounds(1)
-        self.assert_tone(self.sounds()[0], 40, 1)
-        self.late_ms()
-        self.browser.key("Enter")
-        # Typed while the rules unroll: the menu reads it once they are left,
-        # and shows them again.
-        self.browser.key("Enter")
-        self.assert_rules_sound(self.wait_for_sound_ms(1, 18 * TICK_MS), self.late_ms())
-        self.assert_screen("info_screen", rows=range(1, 25))
-        self.assert_idle()
-
-        before = len(self.sounds())
-        self.late_ms()
-        self.browser.key("a")
-        again = self.wait_for_sound_ms(before, 18 * TICK_MS)
-        self.assertTrue(again, "the Enter typed during the rules was lost")
-        self.assert_rules_sound(again, self.late_ms())
-        self.assert_screen("info_screen", rows=range(1, 25))
-
-    def test_a_game_runs_to_its_result(self):
+    # --- a whole game --------------------------------------------------------
+    def check_a_game_to_its_result(self):
         self.assert_screen("title_screen")
         self.browser.key("Enter")
         self.assert_screen("game_screen", rows=range(1, 25), cursor=(5, 18, 11))
@@ -297,6 +273,51 @@ class GamePage(unittest.TestCase):
                     break
                 time.sleep(0.05)
         self.fail("no result after 40 moves")
+
+
+class GamePage(PageCase):
+    """The page's three files, served as any static web host serves them."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = PageServer(PAGE)
+        cls.open(cls.server.url)
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        cls.server.close()
+
+    # --- the tests ---------------------------------------------------------
+    def test_the_title_blinks_its_marker_and_nothing_else_wakes_the_page(self):
+        self.assert_screen("title_screen")
+        # The marker and the blinking blanks that cleared it from item 2.
+        self.assert_blinks_at_most_at(TEXT_TURN_MS, rows_blinking=2)
+
+    def test_the_rules_unroll_whole_and_a_key_typed_meanwhile_is_kept(self):
+        self.assert_screen("title_screen")
+        self.browser.key("Down")
+        self.wait_for_sounds(1)
+        self.assert_tone(self.sounds()[0], 40, 1)
+        self.late_ms()
+        self.browser.key("Enter")
+        # Typed while the rules unroll: the menu reads it once they are left,
+        # and shows them again.
+        self.browser.key("Enter")
+        self.assert_rules_sound(self.wait_for_sound_ms(1, 18 * TICK_MS), self.late_ms())
+        self.assert_screen("info_screen", rows=range(1, 25))
+        self.assert_idle()
+
+        before = len(self.sounds())
+        self.late_ms()
+        self.browser.key("a")
+        again = self.wait_for_sound_ms(before, 18 * TICK_MS)
+        self.assertTrue(again, "the Enter typed during the rules was lost")
+        self.assert_rules_sound(again, self.late_ms())
+        self.assert_screen("info_screen", rows=range(1, 25))
+
+    def test_a_game_runs_to_its_result(self):
+        self.check_a_game_to_its_result()
 
     def test_the_exit_item_says_farewell_and_the_page_offers_a_new_game(self):
         self.assert_screen("title_screen")
@@ -409,9 +430,47 @@ class GamePage(unittest.TestCase):
         self.assertAlmostEqual(top, (box_height - height) / 2, delta=1)
 
 
+class OneFileFromTheDisk(PageCase):
+    """eight-in-a-row.html copied alone into a folder of its own and opened
+    from the disk: no server, and nothing beside it."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="eir-one-file-")
+        shutil.copy(os.path.join(PAGE, "eight-in-a-row.html"), cls.folder)
+        cls.open("file://" + os.path.join(cls.folder, "eight-in-a-row.html"))
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def test_it_shows_the_title_and_plays_a_game_to_its_result_with_its_sounds(self):
+        self.assertEqual(os.listdir(self.folder), ["eight-in-a-row.html"])
+        self.check_a_game_to_its_result()
+
+    def test_the_three_files_opened_from_the_disk_say_why_not_and_name_the_one_file(self):
+        with tempfile.TemporaryDirectory(prefix="eir-three-files-") as folder:
+            for name in THREE_FILES:
+                shutil.copy(os.path.join(PAGE, name), folder)
+            self.browser.url = "file://" + os.path.join(folder, "index.html")
+            try:
+                self.browser.load()
+                self.assertTrue(self.browser.wait_until(
+                    "!document.getElementById('cannot-start').hidden", 30))
+                said = self.browser.evaluate("document.getElementById('cannot-start').innerText")
+                self.assertIn("eight-in-a-row.html", said)
+                self.assertIn("from the disk", said)
+                link = self.browser.evaluate(
+                    "document.querySelector('#cannot-start a').getAttribute('href')")
+                self.assertEqual(link, "eight-in-a-row.html")
+            finally:
+                self.browser.url = "file://" + os.path.join(self.folder, "eight-in-a-row.html")
+
+
 if __name__ == "__main__":
     PAGE, tool, font = sys.argv[1:4]
-    for name in ("index.html", "eight-in-a-row-web.js", "eight-in-a-row-web.wasm"):
+    for name in THREE_FILES + ("eight-in-a-row.html",):
         if not os.path.exists(os.path.join(PAGE, name)):
             sys.exit("%s/%s is missing: build the web preset first "
                      "(cmake --preset web && cmake --build --preset web)" % (PAGE, name))

@@ -33,8 +33,9 @@
       }
     }
     registerProcessor('eir-tap', Tap);`;
+  // A page opened from the disk loads a data: module, not a blob: one.
   await context.audioWorklet.addModule(
-      URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+      'data:text/javascript;charset=utf-8,' + encodeURIComponent(source));
   const tap = new AudioWorkletNode(context, 'eir-tap',
                                    { numberOfInputs: 1, numberOfOutputs: 1 });
   node.connect(tap);

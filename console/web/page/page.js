@@ -101,7 +101,10 @@ var EirSound = (function () {
     if (!context.audioWorklet) {
       throw new Error('this browser has no AudioWorklet');
     }
-    const url = URL.createObjectURL(new Blob([processorSource], { type: 'text/javascript' }));
+    // A page opened from the disk may load no blob: module, but a data: one.
+    const url = location.protocol === 'file:'
+        ? 'data:text/javascript;charset=utf-8,' + encodeURIComponent(processorSource)
+        : URL.createObjectURL(new Blob([processorSource], { type: 'text/javascript' }));
     context.audioWorklet.addModule(url).then(() => {
       node = new AudioWorkletNode(context, 'eir-speaker',
                                   { numberOfInputs: 0, outputChannelCount: [1] });
@@ -297,6 +300,15 @@ var EirPage = (function () {
       wake();
     }
   });
+
+  // A page opened from the disk loads no wasm beside it: it says so, and
+  // which file plays from there, rather than stay black. The one file
+  // holds its script, and so its wasm, in itself.
+  const script = document.currentScript;
+  if (location.protocol === 'file:' && script && script.src) {
+    document.getElementById('cannot-start').hidden = false;
+    Module.instantiateWasm = () => ({});
+  }
 
   canvas.focus();
   window.focus();
