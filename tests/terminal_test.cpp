@@ -208,11 +208,10 @@ TEST(Palette, TheColourModeFollowsTheEmulatorAndItsDescription) {
 // terminal has paused: "B" stands for a break and "Z" for a suspension.
 std::vector<std::string> Parsed(std::string_view bytes, std::vector<KeyString> key_strings = {}) {
   KeyParser parser(std::move(key_strings));
-  std::vector<DecodedKey> decoded;
-  for (const char byte : bytes) {
-    parser.Add(static_cast<unsigned char>(byte), decoded);
+  std::vector<DecodedKey> decoded = parser.Add(bytes);
+  for (DecodedKey& key : parser.Timeout()) {
+    decoded.push_back(std::move(key));
   }
-  parser.Timeout(decoded);
   std::vector<std::string> keys;
   for (const DecodedKey& key : decoded) {
     if (key.action == DecodedKey::Action::kSuspend) {
@@ -347,12 +346,10 @@ TEST(KeyParser, TheDescriptionsKeyStringsComeFirst) {
 
 TEST(KeyParser, AnEscWaitsForThePauseOrForWhatFollows) {
   KeyParser parser;
-  std::vector<DecodedKey> keys;
-  parser.Add(27, keys);
+  EXPECT_TRUE(parser.Add("\x1b").empty());
   EXPECT_TRUE(parser.Pending());
-  EXPECT_TRUE(keys.empty());
-  parser.Add('[', keys);
-  parser.Add('B', keys);
+  EXPECT_TRUE(parser.Add("[").empty());
+  const std::vector<DecodedKey> keys = parser.Add("B");
   EXPECT_FALSE(parser.Pending());
   ASSERT_EQ(keys.size(), 1U);
   EXPECT_EQ(keys[0].event.key, keys::kDown);
@@ -370,19 +367,20 @@ TEST(KeyParser, RandomBurstsNeverConfuseIt) {
   const std::vector<KeyString> described = {{"\x1bOA", "kcuu1"}, {"\x1b[[A", "kf1"}};
   std::mt19937 random(20'240'601);
   KeyParser parser(described);
-  std::vector<DecodedKey> keys;
   for (int burst = 0; burst < 20'000; ++burst) {
+    std::vector<DecodedKey> keys;
+    const auto add = [&keys](std::vector<DecodedKey> more) {
+      keys.insert(keys.end(), more.begin(), more.end());
+    };
     const int parts = 1 + static_cast<int>(random() % 40);
     for (int part = 0; part < parts; ++part) {
       if (random() % 3 == 0) {
-        parser.Add(static_cast<unsigned char>(random() % 256), keys);
+        add(parser.Add(std::string(1, static_cast<char>(random() % 256))));
       } else {
-        for (const char byte : fragments[random() % fragments.size()]) {
-          parser.Add(static_cast<unsigned char>(byte), keys);
-        }
+        add(parser.Add(fragments[random() % fragments.size()]));
       }
     }
-    parser.Timeout(keys);
+    add(parser.Timeout());
     ASSERT_FALSE(parser.Pending()) << "burst " << burst;
     for (const DecodedKey& key : keys) {
       if (key.action == DecodedKey::Action::kInput && key.event.kind == InputEvent::Kind::kKey) {
@@ -391,13 +389,9 @@ TEST(KeyParser, RandomBurstsNeverConfuseIt) {
             << testing::PrintToString(k) << " in burst " << burst;
       }
     }
-    keys.clear();
-    for (const char byte : std::string("\x1b[B")) {
-      parser.Add(static_cast<unsigned char>(byte), keys);
-    }
-    ASSERT_EQ(keys.size(), 1U) << "burst " << burst;
-    ASSERT_EQ(keys[0].event.key, keys::kDown) << "burst " << burst;
-    keys.clear();
+    const std::vector<DecodedKey> after = parser.Add("\x1b[B");
+    ASSERT_EQ(after.size(), 1U) << "burst " << burst;
+    ASSERT_EQ(after[0].event.key, keys::kDown) << "burst " << burst;
   }
 }
 

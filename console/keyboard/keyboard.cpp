@@ -17,6 +17,14 @@ InputEvent ExtendedKey(char scan_code) {
   return TypedKey(keys::Extended(scan_code));
 }
 
+InputEvent ModifiedGreyKey(GreyKey key, Modifiers modifiers) {
+  return ExtendedKey(scan::GreyKeyScanCode(key, modifiers));
+}
+
+InputEvent ModifiedFunctionKey(int number, Modifiers modifiers) {
+  return ExtendedKey(scan::FunctionKeyScanCode(number, modifiers));
+}
+
 InputEvent ControlLetter(char letter) {
   return TypedKey(std::string(1, static_cast<char>(letter - 'a' + 1)));
 }
@@ -62,9 +70,9 @@ KeyOutcome TranslatePlacedKey(const PlacedKey& key, std::vector<InputEvent>& eve
   } else if (key.place == Place::kTab) {
     events.push_back(TypedKey(modifiers.shift ? keys::kBackTab : keys::kTab));
   } else if (key.grey) {
-    events.push_back(ExtendedKey(scan::GreyKeyScanCode(*key.grey, modifiers)));
+    events.push_back(ModifiedGreyKey(*key.grey, modifiers));
   } else if (key.function) {
-    events.push_back(ExtendedKey(scan::FunctionKeyScanCode(*key.function, modifiers)));
+    events.push_back(ModifiedFunctionKey(*key.function, modifiers));
   } else if (key.us_key && modifiers.alt && !modifiers.ctrl) {
     events.push_back(ExtendedKey(*scan::AltScanCode(*key.us_key)));
   } else if (key.us_key && modifiers.ctrl && !modifiers.alt && *key.us_key >= 'a' &&

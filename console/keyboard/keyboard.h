@@ -20,6 +20,9 @@ namespace eir {
 InputEvent TypedKey(std::string key);
 // An extended key: code 0, then its scan code.
 InputEvent ExtendedKey(char scan_code);
+// A grey key, or function key F`number`, held with `modifiers`.
+InputEvent ModifiedGreyKey(GreyKey key, Modifiers modifiers);
+InputEvent ModifiedFunctionKey(int number, Modifiers modifiers);
 
 // Ctrl with a letter 'a'..'z' types the control codes 1..26.
 InputEvent ControlLetter(char letter);

@@ -61,9 +61,9 @@ void EventLoop::ReadKeys() {
     if (length < 0) {
       return;
     }
-    for (ssize_t at = 0; at < length; ++at) {
-      parser_.Add(static_cast<unsigned char>(buffer[at]), parsed_);
-    }
+    const std::vector<DecodedKey> keys =
+        parser_.Add(std::string_view(buffer, static_cast<std::size_t>(length)));
+    parsed_.insert(parsed_.end(), keys.begin(), keys.end());
     last_byte_ = std::chrono::steady_clock::now();
     total += static_cast<std::size_t>(length);
     if (static_cast<std::size_t>(length) < sizeof buffer) {
@@ -147,7 +147,8 @@ EventLoop::Wakeup EventLoop::Wait(std::optional<std::chrono::milliseconds> timeo
     ReadKeys();
   }
   if (const auto left = EscapeWait(); left && left->count() == 0) {
-    parser_.Timeout(parsed_);
+    const std::vector<DecodedKey> keys = parser_.Timeout();
+    parsed_.insert(parsed_.end(), keys.begin(), keys.end());
   }
   Deliver(events, wakeup);
   return wakeup;

@@ -1,24 +1,16 @@
 #pragma once
 // The bytes a terminal sends for the keys, turned into the key strings of
-// the text-mode keyboard. Pure: bytes in, keys out.
+// the text-mode keyboard: the bytes that wait for the rest of a key, and
+// the framer run over them. Pure: bytes in, keys out.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "console/input.h"
-#include "console/terminal/terminfo.h"
+#include "console/terminal/key_framer.h"
+#include "console/terminal/key_sequences.h"
 
 namespace eir {
-
-struct DecodedKey {
-  enum class Action {
-    kInput,    // `event` goes to the console
-    kSuspend,  // Ctrl+Z
-  };
-  Action action = Action::kInput;
-  InputEvent event;
-  bool operator==(const DecodedKey&) const = default;
-};
 
 // Knows the key strings of the terminal's description and the forms that
 // xterm, rxvt and the Linux console send (Shift, Ctrl and Alt included), and
@@ -30,20 +22,17 @@ class KeyParser {
  public:
   explicit KeyParser(std::vector<KeyString> key_strings = {});
 
-  // Takes the next byte; appends the keys that it completes.
-  void Add(unsigned char byte, std::vector<DecodedKey>& keys);
+  // Takes the bytes that came; gives the keys they complete.
+  std::vector<DecodedKey> Add(std::string_view bytes);
   // Nothing more came for a while: what waits is taken as it stands (a
   // lone Esc is the Esc key, a sequence cut short is nothing).
-  void Timeout(std::vector<DecodedKey>& keys);
+  std::vector<DecodedKey> Timeout();
   // Bytes wait for what follows them.
   bool Pending() const { return !pending_.empty(); }
 
  private:
-  void AddAfterEscape(std::vector<DecodedKey>& keys);
-  void AddCharacter(unsigned char byte, std::vector<DecodedKey>& keys);
-  // Whether `pending_` is a description's key string (then appended), or
-  // the start of one.
-  bool MatchesKeyString(std::vector<DecodedKey>& keys, bool& complete) const;
+  // Frames what waits, as far as it makes keys.
+  void Frame(bool paused, std::vector<DecodedKey>& keys);
 
   std::vector<KeyString> key_strings_;
   std::string pending_;

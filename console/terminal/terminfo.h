@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/terminal/key_sequences.h"
+
 namespace eir {
 
 // The string capability `name` ("cup", "sgr0"), empty when the description
@@ -40,11 +42,6 @@ struct TerminalStrings {
 };
 TerminalStrings LoadTerminalStrings();
 
-// One key as the description names it: the bytes it sends and which key.
-struct KeyString {
-  std::string bytes;
-  std::string_view capability;  // kcuu1, kf1, ...
-};
 // The key strings of the loaded description that begin with Esc.
 std::vector<KeyString> LoadKeyStrings();
 
