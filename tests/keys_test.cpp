@@ -2,6 +2,7 @@
 // which both front ends take from one table.
 #include <gtest/gtest.h>
 
+#include "console/keyboard/keyboard.h"
 #include "console/keyboard/scan_codes.h"
 #include "console/keys.h"
 
@@ -68,6 +69,33 @@ TEST(ModifiedKeys, FunctionKeysHaveACodeForEachModifier) {
     EXPECT_EQ(static_cast<unsigned char>(scan::FunctionKeyScanCode(c.number, c.modifiers)), c.code)
         << "F" << c.number;
   }
+}
+
+// The rule of every front end for control codes, as a terminal sends them
+// and Ctrl with a letter types them.
+TEST(ControlKeys, EachCodeIsItsOwnKeyButTheBreakAndCodeZero) {
+  const InputEvent brk{InputEvent::Kind::kBreak, {}};
+  const struct {
+    unsigned char code;
+    InputEvent key;
+  } cases[] = {
+      {0, TypedKey(keys::Extended(3))},  // the text mode's Ctrl+2
+      {1, TypedKey("\x01")},
+      {3, brk},
+      {8, TypedKey(keys::kBackspace)},
+      {9, TypedKey(keys::kTab)},
+      {10, TypedKey("\n")},  // Ctrl+J: no Enter
+      {13, TypedKey(keys::kEnter)},
+      {26, TypedKey("\x1a")},
+      {27, TypedKey(keys::kEsc)},
+      {31, TypedKey("\x1f")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ControlCodeKey(c.code), c.key) << int{c.code};
+  }
+  EXPECT_EQ(ControlLetter('a'), TypedKey("\x01"));
+  EXPECT_EQ(ControlLetter('j'), TypedKey("\n"));
+  EXPECT_EQ(ControlLetter('z'), TypedKey("\x1a"));
 }
 
 }  // namespace

@@ -229,6 +229,9 @@ std::string Ext(int scan_code) {
   return keys::Extended(static_cast<char>(scan_code));
 }
 
+// A key the text-mode keyboard had no code for.
+const std::string kUnnamed = Ext(0);
+
 struct ParseCase {
   std::string bytes;
   std::vector<std::string> keys;
@@ -246,14 +249,20 @@ TEST(KeyParser, KeysBecomeTheKeyStringsOfTheTextScreen) {
       {"a", {"a"}},
       {"H", {"H"}},  // a capital letter, which the game takes for Up
       {"\r", {keys::kEnter}},
-      {"\n", {keys::kEnter}},
+      {"\n", {"\n"}},  // Ctrl+J, which is no Enter
       {"\x7f", {keys::kBackspace}},
       {"\b", {keys::kBackspace}},
       {"\t", {keys::kTab}},
       {"\x1b", {keys::kEsc}},  // a lone Esc, after the pause
       {"\x03", {"B"}},
       {"\x1a", {"Z"}},
-      {"\x01", {}},
+      // Ctrl with the other letters, and the other control codes, are keys.
+      {"\x01", {"\x01"}},
+      {"\x0f", {"\x0f"}},
+      {"\x19", {"\x19"}},
+      {"\x1c", {"\x1c"}},
+      {"\x1f", {"\x1f"}},
+      {std::string(1, '\0'), {Ext(3)}},  // Ctrl+Space, Ctrl+2: the text mode's Ctrl+2
       {"ж", {"\xA6"}},
       {"Ё", {"\xF0"}},
       {"€", {}},  // not in the code page
@@ -268,15 +277,59 @@ TEST(KeyParser, KeysBecomeTheKeyStringsOfTheTextScreen) {
 
 TEST(KeyParser, CursorAndEditingKeysInTheFormsTerminalsSend) {
   ExpectParsed({
-      {"\x1b[A", {keys::kUp}},      {"\x1bOA", {keys::kUp}},   {"\x1b[B", {keys::kDown}},
-      {"\x1b[C", {keys::kRight}},   {"\x1bOD", {keys::kLeft}}, {"\x1b[H", {Ext(71)}},
-      {"\x1bOF", {Ext(79)}},        {"\x1b[1~", {Ext(71)}},    {"\x1b[7~", {Ext(71)}},
-      {"\x1b[4~", {Ext(79)}},       {"\x1b[2~", {Ext(82)}},    {"\x1b[3~", {Ext(83)}},
-      {"\x1b[5~", {Ext(73)}},       {"\x1b[6~", {Ext(81)}},    {"\x1bOM", {keys::kEnter}},
-      {"\x1b[Z", {keys::kBackTab}}, {"\x1bOp", {"0"}},         {"\x1bOk", {"+"}},
-      {"\x1bOP", {Ext(59)}},        {"\x1b[11~", {Ext(59)}},   {"\x1b[21~", {Ext(68)}},
-      {"\x1b[23~", {Ext(133)}},     {"\x1b[24~", {Ext(134)}},  {"\x1b[[A", {Ext(59)}},
-      {"\x1b[[E", {Ext(63)}},  // the Linux console's F1 and F5
+      {"\x1b[A", {keys::kUp}},    {"\x1bOA", {keys::kUp}},
+      {"\x1b[B", {keys::kDown}},  {"\x1b[C", {keys::kRight}},
+      {"\x1bOD", {keys::kLeft}},  {"\x1b[H", {Ext(71)}},
+      {"\x1bOF", {Ext(79)}},      {"\x1b[1~", {Ext(71)}},
+      {"\x1b[7~", {Ext(71)}},     {"\x1b[4~", {Ext(79)}},
+      {"\x1b[2~", {Ext(82)}},     {"\x1b[3~", {Ext(83)}},
+      {"\x1b[5~", {Ext(73)}},     {"\x1b[6~", {Ext(81)}},
+      {"\x1bOM", {keys::kEnter}}, {"\x1b[Z", {keys::kBackTab}},
+      {"\x1bOk", {"+"}},          {"\x1bOP", {Ext(59)}},
+      {"\x1b[11~", {Ext(59)}},    {"\x1b[21~", {Ext(68)}},
+      {"\x1b[23~", {Ext(133)}},   {"\x1b[24~", {Ext(134)}},
+      {"\x1b[[A", {Ext(59)}},     {"\x1b[[E", {Ext(63)}},  // the Linux console's F1 and F5
+  });
+}
+
+// The keypad in application mode, as urxvt, st and mlterm send it with
+// Num Lock off: the grey keys, as in the window; the rest what they type.
+TEST(KeyParser, TheKeypadsKeysInApplicationMode) {
+  ExpectParsed({
+      {"\x1bOx", {keys::kUp}},
+      {"\x1bOr", {keys::kDown}},
+      {"\x1bOt", {keys::kLeft}},
+      {"\x1bOv", {keys::kRight}},
+      {"\x1bOw", {Ext(71)}},
+      {"\x1bOq", {Ext(79)}},
+      {"\x1bOy", {Ext(73)}},
+      {"\x1bOs", {Ext(81)}},
+      {"\x1bOp", {Ext(82)}},
+      {"\x1bOn", {Ext(83)}},
+      {"\x1bOu", {"5"}},
+      {"\x1bOj", {"*"}},
+      {"\x1bOo", {"/"}},
+      {"\x1bOM", {keys::kEnter}},
+      {"\x1bO5x", {Ext(141)}},
+      {"\x1b\x1bOt", {Ext(155)}},
+  });
+}
+
+// A sequence the tables do not know is one key, which must not look like
+// a cursor key to the game: it compares the last character with H, P, K
+// and M, and these sequences end in them.
+TEST(KeyParser, AnUnknownSequenceIsOneKeyThatNoCursorKeyGives) {
+  ExpectParsed({
+      {"\x1b[99K", {kUnnamed}},
+      {"\x1b[5H", {kUnnamed}},
+      {"\x1b[2;3M", {kUnnamed}},
+      {"\x1b[?25P", {kUnnamed}},
+      {"\x1b[>1;2H", {kUnnamed}},
+      {"\x1b[99xa", {kUnnamed, "a"}},  // then a key
+      {"\x1b[?1;2ca", {kUnnamed, "a"}},
+      {"\x1bOXa", {kUnnamed, "a"}},
+      {"\x1b[27;5;13~", {kUnnamed}},  // xterm's other keys: Ctrl+Enter
+      {"\x1b[", {kUnnamed}},          // Alt+[
   });
 }
 
@@ -314,16 +367,17 @@ TEST(KeyParser, AnEscFollowedByMoreAtOnceIsAltOrASequence) {
       {"\x1b\x1bx", {keys::kEsc, Ext(45)}},
       {"\x1b\x03", {keys::kEsc, "B"}},  // a break is never lost
       {"\x1b\x1a", {keys::kEsc, "Z"}},
-      {"\x1b\r", {}},    // Alt+Enter
-      {"\x1b\x7f", {}},  // Alt+Backspace
-      {"\x1b-", {}},     // Alt with a key that has no code of its own
-      {"\x1bж", {}},
-      {"\x1b[", {}},         // Alt+[
+      // Alt with a key that has no code of its own: a key all the same.
+      {"\x1b\r", {kUnnamed}},    // Alt+Enter
+      {"\x1b\x7f", {kUnnamed}},  // Alt+Backspace
+      {"\x1b-", {kUnnamed}},
+      {"\x1b\x01", {kUnnamed}},  // Ctrl+Alt+A
+      {"\x1bж", {kUnnamed}},
+      {"\x1b\xd0"
+       "a",
+       {"a"}},               // Alt with a character cut short, then a key
       {"\x1bO", {Ext(24)}},  // Alt+O
-      {"\x1b[99xa", {"a"}},  // an unknown sequence, then a key
-      {"\x1b[?1;2ca", {"a"}},
-      {"\x1bOXa", {"a"}},
-      {"\x1b[1;", {}},  // a sequence cut short
+      {"\x1b[1;", {}},       // a sequence cut short
       {"a\x1b", {"a", keys::kEsc}},
       {"\x1bpP", {Ext(25), "P"}},  // then a capital P, which the game takes for Down
       // Within a sequence, an Esc or a break begins anew.
@@ -355,15 +409,34 @@ TEST(KeyParser, AnEscWaitsForThePauseOrForWhatFollows) {
   EXPECT_EQ(keys[0].event.key, keys::kDown);
 }
 
-// The fuzz target: seeded random bursts of fragments of sequences and of
-// any bytes at all. Whatever came before, every key is a key string the
-// console takes, nothing waits after a pause, and a key typed after the
-// pause comes through whole.
+// What the game takes for a cursor key: a key whose last character is
+// H, P, K or M.
+bool LooksLikeACursorKey(const std::string& key) {
+  return std::string_view("HPKM").find(key.back()) != std::string_view::npos;
+}
+
+bool IsACursorKeyOrItsLetter(const std::string& key) {
+  for (const std::string& cursor :
+       {keys::kUp, keys::kDown, keys::kLeft, keys::kRight, std::string("H"), std::string("P"),
+        std::string("K"), std::string("M")}) {
+    if (key == cursor) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Seeded random bursts of fragments of sequences and of any bytes at all
+// (the fuzzer in tests/fuzz searches further). Whatever came before, every
+// key is a key string the console takes, none looks like a cursor key to
+// the game but those and their letters, nothing waits after a pause, and
+// a key typed after the pause comes through whole.
 TEST(KeyParser, RandomBurstsNeverConfuseIt) {
   const std::vector<std::string> fragments = {
       "\x1b",   "\x1b[", "\x1bO",    "\x1b[1;", "\x1b[A",   "\x1b[15~", "\x1b[99",  "\x1bOP",
       "\x1b[M", "\xd0",  "\xd0\xb6", "\xff",    "\x1b\x1b", "\x03",     "\x1a",     "\x1b[[",
-      ";",      "5",     "~",        "$",       "^",        "\x1b[?",   "\xe2\x82", "\xf0\x9f"};
+      ";",      "5",     "~",        "$",       "^",        "\x1b[?",   "\xe2\x82", "\xf0\x9f",
+      "H",      "P",     "K",        "M",       "\x1bO",    "\n",       "\x1bOt",   "\x1b[2;5"};
   const std::vector<KeyString> described = {{"\x1bOA", "kcuu1"}, {"\x1b[[A", "kf1"}};
   std::mt19937 random(20'240'601);
   KeyParser parser(described);
@@ -386,6 +459,8 @@ TEST(KeyParser, RandomBurstsNeverConfuseIt) {
       if (key.action == DecodedKey::Action::kInput && key.event.kind == InputEvent::Kind::kKey) {
         const std::string& k = key.event.key;
         ASSERT_TRUE((k.size() == 1 && k[0] != 0) || (k.size() == 2 && k[0] == 0))
+            << testing::PrintToString(k) << " in burst " << burst;
+        ASSERT_TRUE(!LooksLikeACursorKey(k) || IsACursorKeyOrItsLetter(k))
             << testing::PrintToString(k) << " in burst " << burst;
       }
     }

@@ -25,8 +25,24 @@ InputEvent ModifiedFunctionKey(int number, Modifiers modifiers) {
   return ExtendedKey(scan::FunctionKeyScanCode(number, modifiers));
 }
 
+InputEvent ControlCodeKey(unsigned char code) {
+  constexpr unsigned char kCtrlC = 3;
+  constexpr char kCtrl2 = 3;  // the scan code of the key 2
+  if (code == kCtrlC) {
+    return {InputEvent::Kind::kBreak, {}};
+  }
+  if (code == 0) {
+    return ExtendedKey(kCtrl2);
+  }
+  return TypedKey(std::string(1, static_cast<char>(code)));
+}
+
 InputEvent ControlLetter(char letter) {
-  return TypedKey(std::string(1, static_cast<char>(letter - 'a' + 1)));
+  return ControlCodeKey(static_cast<unsigned char>(letter - 'a' + 1));
+}
+
+InputEvent UnnamedKey() {
+  return ExtendedKey(0);
 }
 
 void AppendTypedCharacters(std::string_view utf8, std::vector<InputEvent>& events) {

@@ -24,8 +24,20 @@ InputEvent ExtendedKey(char scan_code);
 InputEvent ModifiedGreyKey(GreyKey key, Modifiers modifiers);
 InputEvent ModifiedFunctionKey(int number, Modifiers modifiers);
 
-// Ctrl with a letter 'a'..'z' types the control codes 1..26.
+// The key of control code `code` (0..31), as a terminal sends the code
+// and a keyboard types it with Ctrl: Ctrl+C (3) is the Break, every other
+// code is its own key (Enter 13 alone, for Ctrl+J 10 is no Enter), and 0,
+// which terminals send for Ctrl+Space, Ctrl+2 and Ctrl+@, is the text-mode
+// keyboard's Ctrl+2: code 0, then scan code 3.
+InputEvent ControlCodeKey(unsigned char code);
+// Ctrl with a letter 'a'..'z': the control codes 1..26.
 InputEvent ControlLetter(char letter);
+
+// A key that the text-mode keyboard had no code for (a sequence that a
+// terminal sends for a key unknown here): code 0, then scan code 0, as no
+// other key gives. Its last character is none of H, P, K and M, so the
+// game ignores it, and a wait for any key ends on it.
+InputEvent UnnamedKey();
 
 // Characters typed with the keyboard's layout, in UTF-8: appends each one
 // that code page 866 has as its key; codes below 32 and 127 are control

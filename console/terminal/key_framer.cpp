@@ -54,28 +54,18 @@ unsigned char At(std::string_view bytes, std::size_t at) {
   return static_cast<unsigned char>(bytes[at]);
 }
 
-// A byte below 128 that is no Esc.
+// A byte below 128 that is no Esc: every one is a key.
 Framed FrameSingleByte(unsigned char byte) {
-  switch (byte) {
-    case kCtrlC:  // the Ctrl+Break of the text screen
-      return KeyOf(1, InputEvent{InputEvent::Kind::kBreak, {}});
-    case kCtrlZ:
-      return KeyOf(1, DecodedKey{Action::kSuspend, {}});
-    case '\r':
-    case '\n':
-      return KeyOf(1, TypedKey(keys::kEnter));
-    case 8:
-    case 127:
-      return KeyOf(1, TypedKey(keys::kBackspace));
-    case '\t':
-      return KeyOf(1, TypedKey(keys::kTab));
-    default:
-      break;
+  if (byte == kCtrlZ) {
+    return KeyOf(1, DecodedKey{Action::kSuspend, {}});
   }
-  if (byte >= 32) {
-    return KeyOf(1, TypedKey(std::string(1, static_cast<char>(byte))));
+  if (byte == 127) {
+    return KeyOf(1, TypedKey(keys::kBackspace));  // what terminals send for it
   }
-  return Dropped(1);
+  if (byte < 32) {
+    return KeyOf(1, ControlCodeKey(byte));  // the Break among them
+  }
+  return KeyOf(1, TypedKey(std::string(1, static_cast<char>(byte))));
 }
 
 // How much of `bytes` the UTF-8 character at its start takes: whole, or
@@ -140,18 +130,21 @@ Framed FrameAltKey(std::string_view bytes, bool paused) {
     return EscKey();  // never lost: a break, or a suspension, after an Esc
   }
   if (Utf8Length(key) > 1) {
-    // Alt with a character beyond ASCII gives nothing, once it is whole.
+    // Alt with a character beyond ASCII, once it is whole.
     const CharacterSpan span = SpanOfCharacter(bytes.substr(1));
     if (span.state == CharacterSpan::State::kUnfinished) {
       return IncompleteUnless(paused, Dropped(bytes.size()));
     }
-    return Dropped(1 + span.length);
+    if (span.state == CharacterSpan::State::kCutShort) {
+      return Dropped(1 + span.length);
+    }
+    return KeyOf(1 + span.length, UnnamedKey());
   }
   // Only letters and digits have codes of their own.
   if (const auto scan_code = scan::AltScanCode(static_cast<char>(key))) {
     return KeyOf(2, ExtendedKey(*scan_code));
   }
-  return Dropped(2);
+  return KeyOf(2, UnnamedKey());
 }
 
 // Whether `byte` ends a sequence after `parameters`.
@@ -165,12 +158,9 @@ bool IsFinal(bool csi, std::string_view parameters, unsigned char byte) {
   return (byte >= 0x40 && byte <= 0x7E) || rxvt_shift;
 }
 
-// The key of a whole sequence.
+// The key of a whole sequence: one key, whether the tables know it or not.
 Framed SequenceOf(std::size_t length, const KeySequence& sequence) {
-  if (auto key = KeyOfSequence(sequence)) {
-    return KeyOf(length, std::move(*key));
-  }
-  return Dropped(length);
+  return KeyOf(length, KeyOfSequence(sequence).value_or(UnnamedKey()));
 }
 
 // A sequence cut short by the pause is none; after Esc Esc, the first
@@ -191,7 +181,7 @@ Framed FrameSequence(std::string_view bytes, std::size_t at, bool paused) {
       return IncompleteUnless(paused, EscKey());
     }
     const auto scan_code = scan::AltScanCode(bytes[at]);
-    return IncompleteUnless(paused, scan_code ? KeyOf(2, ExtendedKey(*scan_code)) : Dropped(2));
+    return IncompleteUnless(paused, KeyOf(2, scan_code ? ExtendedKey(*scan_code) : UnnamedKey()));
   }
   for (std::size_t i = 0; i < body.size(); ++i) {
     const unsigned char byte = At(body, i);

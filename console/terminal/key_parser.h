@@ -17,7 +17,8 @@ namespace eir {
 // what a terminal sends for Alt with a key: Esc first. So an Esc followed
 // at once by more is no Esc key: Alt with a letter or digit is that key's
 // Alt code, Alt with a cursor key its own code; the rest of such pairs,
-// and sequences the game has no key for, give nothing.
+// and sequences that no table knows, are each one key that the text-mode
+// keyboard had no code for (UnnamedKey), so that a wait for any key ends.
 class KeyParser {
  public:
   explicit KeyParser(std::vector<KeyString> key_strings = {});

@@ -96,12 +96,23 @@ std::optional<InputEvent> TildeKey(int number, Modifiers modifiers) {
   return std::nullopt;
 }
 
-// The keypad in its application mode, Num Lock off: what its keys type.
-std::optional<InputEvent> KeypadKey(char final) {
-  constexpr std::string_view kFinals = "pqrstuvwxyjklmno";
-  constexpr std::string_view kTyped = "0123456789*+,-./";
-  const std::size_t at = kFinals.find(final);
-  if (at == std::string_view::npos) {
+// The keypad in its application mode, which the game asks for (the
+// description's keys are those of that mode): its grey keys, as the
+// window takes the keypad without Num Lock, and what the others type.
+// The game reads no digits, so the keypad's arrows move with Num Lock on
+// too, where a terminal sends these for them then.
+std::optional<InputEvent> KeypadKey(char final, Modifiers modifiers) {
+  constexpr std::string_view kGreyFinals = "xrtvwqyspn";  // 8 2 4 6 7 1 9 3 0 .
+  constexpr GreyKey kGrey[] = {
+      GreyKey::kUp,  GreyKey::kDown,   GreyKey::kLeft,     GreyKey::kRight,  GreyKey::kHome,
+      GreyKey::kEnd, GreyKey::kPageUp, GreyKey::kPageDown, GreyKey::kInsert, GreyKey::kDelete};
+  if (const std::size_t at = kGreyFinals.find(final); at != std::string_view::npos) {
+    return ModifiedGreyKey(kGrey[at], modifiers);
+  }
+  constexpr std::string_view kTypedFinals = "ujklmo";
+  constexpr std::string_view kTyped = "5*+,-/";
+  const std::size_t at = kTypedFinals.find(final);
+  if (at == std::string_view::npos || modifiers != Modifiers{}) {
     return std::nullopt;
   }
   return TypedKey(std::string(1, kTyped[at]));
@@ -165,8 +176,8 @@ std::optional<InputEvent> KeyOfSequence(const KeySequence& sequence) {
   if (!csi && final == 'M') {
     return TypedKey(keys::kEnter);  // the keypad's Enter
   }
-  if (!csi && !sequence.alt) {
-    return KeypadKey(final);
+  if (!csi) {
+    return KeypadKey(final, modifiers);
   }
   return std::nullopt;
 }

@@ -820,6 +820,50 @@ TEST(RealTerminal, AltWithALetterOrDigitChangesNothing) {
       << "Alt with a letter gave the game up";
 }
 
+// Keys the game has no use for go on from a wait for any key, as in the
+// window: Ctrl with a letter, Ctrl+Space, and a sequence of a key that the
+// game does not know. Ctrl+J is one of them, no Enter.
+TEST(RealTerminal, CtrlLettersAndUnknownKeysAreAnyKey) {
+  TmuxSession session(80, 25);
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
+  const auto leave_the_rules_with = [&session](const auto& send) {
+    session.SendKeys({"Enter"});  // item 2 stays selected: the rules again
+    ASSERT_TRUE(session.WaitFor(ShowsText("И Г Р А   ' В О С Е М Ь - В - Р Я Д У '")));
+    bool left = false;
+    for (int attempt = 0; attempt < 60 && !left; ++attempt) {
+      send();
+      left = session.WaitFor(ShowsText("В Ы Х О Д"), 0.5);
+    }
+    EXPECT_TRUE(left);
+  };
+  session.SendKeys({"Down"});
+  leave_the_rules_with([&] { session.SendKeys({"C-a"}); });
+  leave_the_rules_with([&] { session.SendKeys({"C-Space"}); });
+  leave_the_rules_with([&] { session.SendText("\x1b[99x"); });
+  session.SendKeys({"Up", "Enter"});
+  ASSERT_TRUE(session.WaitFor(ShowsText("В А Ш   Х О Д")));
+  session.SendKeys({"C-j", "Right", "Enter"});
+  const auto marks = [](const std::vector<std::string>& text) {
+    std::u32string found;
+    const std::vector<std::u32string> picture = Picture(text, 80, 25);
+    for (int r = 1; r <= 8; ++r) {
+      for (int c = 1; c <= 8; ++c) {
+        const char32_t mark =
+            picture[static_cast<std::size_t>(2 * r + 2)][static_cast<std::size_t>(2 * c + 15)];
+        if (mark == U'X' || mark == U'O') {
+          found += mark;
+        }
+      }
+    }
+    return found;
+  };
+  ASSERT_TRUE(session.WaitFor([&](const auto& text) { return marks(text).size() >= 2; }));
+  const std::vector<std::string> text = session.Text();
+  EXPECT_EQ(Picture(text, 80, 25)[4][19], U'X') << "Ctrl+J was taken for Enter";
+  const std::u32string shown = marks(text);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), U'X'), 1);
+}
+
 class WithoutAnAlternateScreen : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WithoutAnAlternateScreen, TheScreenIsClearedAtTheEnd) {
