@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/program_end.h"
 #include "console/sound/device_speaker.h"
 #include "console/sound/device_timing.h"
 #include "measuring.h"

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "console/program_end.h"
+#include "console/ending.h"
 
 namespace eir {
 namespace {
 
 void Require(bool condition, const char* message, const FaultLocation& where) {
   if (!condition) {
-    throw Fault(message, where);
+    throw ProgramEnd::Fault(message, where);
   }
 }
 
@@ -202,7 +202,7 @@ void Console::StopIfBreakPending() {
   if (break_pending_) {
     break_pending_ = false;
     Silence();
-    throw BreakRequested{};
+    throw ProgramEnd::Break();
   }
 }
 
@@ -227,7 +227,7 @@ void Console::EndProgram() {
   // last beep ends just before, and the sound runs behind the clock.
   speaker_.StopAt(clock_.Now());
   Present();
-  throw ProgramEnded{0};
+  throw ProgramEnd::Ended();
 }
 
 void Console::Silence() {

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "console/program_end.h"
+#include "console/ending.h"
 
 namespace eir {
 namespace {
@@ -17,10 +17,10 @@ void StopWithMessage(Console& console, const std::string& message) {
   console.WaitKey();
 }
 
-std::string Describe(const Fault& fault) {
+std::string Describe(const ProgramEnd& fault) {
   const std::string_view path = fault.where().file;
   const std::string_view file = path.substr(path.find_last_of('/') + 1);
-  return std::string("Runtime error: ") + fault.what() + " at " + std::string(file) + ":" +
+  return "Runtime error: " + fault.message() + " at " + std::string(file) + ":" +
          std::to_string(fault.where().line);
 }
 
@@ -29,15 +29,22 @@ std::string Describe(const Fault& fault) {
 int RunProgram(Console& console, const std::function<void()>& main_procedure) {
   try {
     main_procedure();
-    return 0;
-  } catch (const ProgramEnded& end) {
-    return end.exit_status;
-  } catch (const BreakRequested&) {
-    StopWithMessage(console, "*Break*");
-    return kExitBreak;
-  } catch (const Fault& fault) {
-    StopWithMessage(console, Describe(fault));
-    return kExitFault;
+    return kExitEnded;
+  } catch (const ProgramEnd& end) {
+    switch (end.cause()) {
+      case ProgramEnd::Cause::kBreak:
+        StopWithMessage(console, "*Break*");
+        return kExitBreak;
+      case ProgramEnd::Cause::kFault:
+        StopWithMessage(console, Describe(end));
+        return kExitFault;
+      case ProgramEnd::Cause::kEnded:
+        return kExitEnded;
+      case ProgramEnd::Cause::kDisplayGone:
+      case ProgramEnd::Cause::kCannotStart:
+        break;
+    }
+    throw;
   } catch (const std::exception& error) {
     StopWithMessage(console,
                     std::string("Runtime error: ") + error.what() + " at an unknown place");

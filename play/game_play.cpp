@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/program_end.h"
+#include "console/ending.h"
 #include "core/evaluation.h"
 #include "core/pair_table.h"
 #include "core/reply.h"
@@ -121,7 +121,7 @@ void GamePlay(Console& console, GameState& state) {
       console.WriteLine(kMyMove);
       const auto answer = ComputerReply(state.board, state.os, state.cursor);
       if (!answer) {
-        throw Fault("no empty cell for the computer's answer");
+        throw ProgramEnd::Fault("no empty cell for the computer's answer");
       }
       state.cursor = *answer;
     }

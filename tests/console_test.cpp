@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "console/ending.h"
 #include "console/keyboard/scan_codes.h"
-#include "console/program_end.h"
 #include "console/run_program.h"
 #include "support/headless.h"
 #include "support/screen_dump.h"
@@ -15,6 +16,17 @@ namespace eir {
 namespace {
 
 using std::chrono::milliseconds;
+
+// How the program ends in `step`; nothing when it goes on.
+template <typename Step>
+std::optional<ProgramEnd::Cause> EndingOf(Step step) {
+  try {
+    step();
+  } catch (const ProgramEnd& end) {
+    return end.cause();
+  }
+  return std::nullopt;
+}
 
 class ConsoleTest : public ::testing::Test {
  protected:
@@ -156,10 +168,10 @@ TEST_F(ConsoleTest, SetColorBlinkAndRanges) {
   EXPECT_EQ(At(1, 1).foreground(), 14);
   EXPECT_EQ(At(1, 1).background(), 1);
   EXPECT_TRUE(At(1, 1).blinking());
-  EXPECT_THROW(console.SetColor(32, 0), Fault);
-  EXPECT_THROW(console.SetColor(0, 8), Fault);
-  EXPECT_THROW(console.Locate(26, 1), Fault);
-  EXPECT_THROW(console.Locate(1, 41), Fault);
+  EXPECT_EQ(EndingOf([&] { console.SetColor(32, 0); }), ProgramEnd::Cause::kFault);
+  EXPECT_EQ(EndingOf([&] { console.SetColor(0, 8); }), ProgramEnd::Cause::kFault);
+  EXPECT_EQ(EndingOf([&] { console.Locate(26, 1); }), ProgramEnd::Cause::kFault);
+  EXPECT_EQ(EndingOf([&] { console.Locate(1, 41); }), ProgramEnd::Cause::kFault);
 }
 
 TEST_F(ConsoleTest, LocateSetsVisibilityAndShapeUntilChanged) {
@@ -264,7 +276,8 @@ TEST_F(ConsoleTest, APressThatQueuesNothingEndsWaitKey) {
   backend.PressBreak();
   console.WaitKey();  // Ctrl+Break ends the wait too
   EXPECT_TRUE(console.type_ahead().empty());
-  EXPECT_THROW(console.Tone(40, 1), BreakRequested);  // and stops at the next tone
+  // and stops at the next tone
+  EXPECT_EQ(EndingOf([&] { console.Tone(40, 1); }), ProgramEnd::Cause::kBreak);
 }
 
 // The text-mode keyboard's buffer held 15 keys; a key typed into a full
@@ -301,8 +314,8 @@ TEST_F(ConsoleTest, ToneWaitsForThePreviousToneAndReturnsAtOnce) {
   EXPECT_EQ(backend.tones()[2].start, kClockTick * 3);
   EXPECT_EQ(backend.tones()[2].duration, kClockTick);
   EXPECT_NEAR(std::chrono::duration<double>(kClockTick).count(), 1 / 18.2, 1e-9);
-  EXPECT_THROW(console.Tone(36, 1), Fault);
-  EXPECT_THROW(console.Tone(32768, 1), Fault);
+  EXPECT_EQ(EndingOf([&] { console.Tone(36, 1); }), ProgramEnd::Cause::kFault);
+  EXPECT_EQ(EndingOf([&] { console.Tone(32768, 1); }), ProgramEnd::Cause::kFault);
 }
 
 TEST_F(ConsoleTest, AToneAskedForJustLateStartsWhereTheOneBeforeEnded) {
@@ -340,7 +353,7 @@ TEST_F(ConsoleTest, KeysTypedDuringAToneWaitAreQueuedAndDoNotEndALaterWaitKey) {
 TEST_F(ConsoleTest, BreakDuringAToneWaitStopsThatTone) {
   console.Tone(40, 2);
   backend.PressBreak(HeadlessBackend::Arrival::kNextToneWait);
-  EXPECT_THROW(console.Tone(40, 1), BreakRequested);
+  EXPECT_EQ(EndingOf([&] { console.Tone(40, 1); }), ProgramEnd::Cause::kBreak);
   EXPECT_EQ(backend.tones().size(), 1U);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/ending.h"
 #include "console/run_program.h"
 #include "core/pair_table.h"
 #include "play/game_play.h"

@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "console/console.h"
-#include "console/program_end.h"
+#include "console/ending.h"
 #include "console/run_program.h"
 #include "console/sound/device_speaker.h"
 #include "console/tones/square_wave.h"
@@ -48,7 +48,7 @@ class SleepingIo final : public Io {
   void WaitForInput(std::optional<Nanoseconds> deadline,
                     std::vector<InputEvent>& /*events*/) override {
     if (!deadline) {
-      throw Fault("no keys here");
+      throw ProgramEnd::Fault("no keys here");
     }
     std::this_thread::sleep_for(*deadline - clock_.Now());
   }

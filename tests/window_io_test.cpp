@@ -10,7 +10,7 @@
 
 #include "console/console.h"
 #include "console/display/palette.h"
-#include "console/program_end.h"
+#include "console/ending.h"
 #include "console/window/interrupt_watch.h"
 #include "console/window/window_io.h"
 #include "console/window/window_session.h"
@@ -112,8 +112,9 @@ TEST_F(WindowIoTest, TheCloseButtonEndsTheProgramWithStatusZero) {
   try {
     io.WaitForInput(std::nullopt, events);
     FAIL() << "the wait went on";
-  } catch (const ProgramEnded& end) {
-    EXPECT_EQ(end.exit_status, 0);
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.cause(), ProgramEnd::Cause::kEnded);
+    EXPECT_EQ(end.exit_status(), 0);
   }
 }
 

@@ -1,14 +1,14 @@
 #include <optional>
 
+#include "console/ending.h"
 #include "console/picture/embedded_font.h"
-#include "console/program_end.h"
 
 namespace eir {
 
 Font BuiltInFont() {
   std::optional<Font> font = Font::FromPsf1(EmbeddedFontFile());
   if (!font) {
-    throw FrontEndEnded{kExitCannotStart, "the built-in font is damaged"};
+    throw ProgramEnd::CannotStart("the built-in font is damaged");
   }
   return *font;
 }

@@ -13,8 +13,8 @@ namespace eir {
 // 866 order.
 std::span<const std::uint8_t> EmbeddedFontFile();
 
-// Those glyphs, for a front end that draws with them. Throws FrontEndEnded
-// (the game cannot start) when the bytes are damaged.
+// Those glyphs, for a front end that draws with them. Ends the program
+// (ProgramEnd::CannotStart) when the bytes are damaged.
 Font BuiltInFont();
 
 }  // namespace eir

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "console/ending.h"
+#include "console/expected.h"
 #include "console/process/problem_line.h"
 #include "console/process/quiet_stderr.h"
 #include "console/process/stack_limit.h"
-#include "console/program_end.h"
 #include "console/run_program.h"
 
 namespace eir {
@@ -43,25 +44,26 @@ void EnsureMemoryToStart(std::string_view program_name) {
 }
 
 struct Ending {
-  int exit_status = 0;
+  int exit_status = kExitEnded;
   std::vector<std::string> lines;  // for standard error once it is the user's again
 };
 
-void Take(Ending& ending, const FrontEndEnded& end) {
-  ending.exit_status = end.exit_status;
-  if (!end.message.empty()) {
-    ending.lines.push_back(end.message);
+Ending EndingOf(const ProgramEnd& end) {
+  Ending ending{end.exit_status(), {}};
+  if (!end.message().empty()) {
+    ending.lines.push_back(end.message());
   }
+  return ending;
 }
 
 // The game from the display's taking to the sound's end.
 Ending Play(const FrontEnd& front_end, const std::function<void(Console&)>& main_procedure) {
-  Ending ending;
   if (front_end.native_process) {
-    if (const std::optional<std::string> why = StackTooSmall()) {
-      throw FrontEndEnded{kExitCannotStart, *why};
+    if (const ProblemOrNone why = StackTooSmall()) {
+      return {kExitCannotStart, {why->line}};
     }
   }
+  Ending ending;
   SystemClock clock;
   // The display first, before standard error's copy and the speaker's
   // threads take any of what taking it needs (descriptors, memory).
@@ -75,11 +77,10 @@ Ending Play(const FrontEnd& front_end, const std::function<void(Console&)>& main
   try {
     Console console(*display, *speaker, clock);
     ending.exit_status = RunProgram(console, [&] { main_procedure(console); });
-  } catch (const ProgramEnded& end) {
-    // The window's close button, also while the program waits after a Break.
-    ending.exit_status = end.exit_status;
-  } catch (const FrontEndEnded& end) {
-    Take(ending, end);
+  } catch (const ProgramEnd& end) {
+    // The display gone; or the window's close button while the program
+    // waits after a Break or a fault.
+    ending = EndingOf(end);
   }
   // The display is the user's again before anything waits on the sound.
   display.reset();
@@ -99,8 +100,8 @@ int RunFrontEnd(const FrontEnd& front_end, const std::function<void(Console&)>& 
   Ending ending;
   try {
     ending = Play(front_end, main_procedure);
-  } catch (const FrontEndEnded& end) {
-    Take(ending, end);
+  } catch (const ProgramEnd& end) {
+    ending = EndingOf(end);
   } catch (const std::exception& error) {
     // Only the start can fail this way: during play, RunProgram reports it.
     ending = {kExitCannotStart, {std::string("cannot start: ") + error.what()}};

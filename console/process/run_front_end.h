@@ -19,9 +19,10 @@ struct FrontEnd {
   // Starts every line the program says on standard error.
   std::string_view program_name;
   // Takes the display (a terminal, a window) and gives the Io that shows
-  // the console on it; giving the Io up gives the display back. Throws
-  // FrontEndEnded when the display cannot be had. Standard error is still
-  // the user's here; it is quiet from then on until the sound has ended.
+  // the console on it; giving the Io up gives the display back. Ends the
+  // program (ProgramEnd::CannotStart) when the display cannot be had.
+  // Standard error is still the user's here; it is quiet from then on
+  // until the sound has ended.
   std::function<std::unique_ptr<Io>(Clock&)> open_display;
   // The speaker, made once the display is taken. Giving it up lets what
   // was asked for be heard, for a bounded time.

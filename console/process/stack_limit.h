@@ -5,8 +5,7 @@
 // game once used needed about 116. So the limit is checked first, with
 // room to spare.
 
-#include <optional>
-#include <string>
+#include "console/expected.h"
 
 namespace eir {
 
@@ -16,6 +15,6 @@ inline constexpr long kLeastStackKiB = 128;
 
 // Why the game cannot start with this process's stack limit, in one line;
 // nothing when it can.
-std::optional<std::string> StackTooSmall();
+ProblemOrNone StackTooSmall();
 
 }  // namespace eir

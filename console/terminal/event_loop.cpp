@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "console/console.h"
-#include "console/program_end.h"
+#include "console/ending.h"
 
 namespace eir {
 namespace {
@@ -23,7 +23,7 @@ constexpr std::chrono::milliseconds kEscapeDelay{25};
 constexpr std::size_t kMostBytesAtOnce = 1 << 16;
 
 [[noreturn]] void TerminalGone() {
-  throw FrontEndEnded{kExitDisplayGone, "the terminal went away"};
+  throw ProgramEnd::DisplayGone("the terminal went away");
 }
 
 std::chrono::milliseconds EscapeDelay() {

@@ -25,8 +25,8 @@ class EventLoop {
   // Sleeps until input arrives or `timeout` has passed (none: for as long
   // as it takes), and appends the key presses and breaks: everything the
   // terminal has sent, as far as the type-ahead queue can take it; the
-  // rest is dropped, as the text-mode keyboard dropped it. Throws
-  // FrontEndEnded for a terminal that has gone away.
+  // rest is dropped, as the text-mode keyboard dropped it. Ends the
+  // program (ProgramEnd::DisplayGone) for a terminal that has gone away.
   Wakeup Wait(std::optional<std::chrono::milliseconds> timeout, std::vector<InputEvent>& events);
 
  private:

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/program_end.h"
+#include "console/ending.h"
 #include "console/terminal/terminal_write.h"
 
 namespace eir {
@@ -21,7 +21,7 @@ namespace {
 constexpr TerminalSize kUsualSize{80, 24};
 
 [[noreturn]] void CannotStart(const std::string& why) {
-  throw FrontEndEnded{kExitCannotStart, why};
+  throw ProgramEnd::CannotStart(why);
 }
 
 // A failure for want of descriptors or memory, which the library reports no

@@ -24,7 +24,8 @@ struct TerminalSize {
 class TerminalSession {
  public:
   // Enters full-screen mode on standard input and output, with `signals`
-  // installed already. Throws FrontEndEnded, saying why, when it cannot.
+  // installed already. Ends the program (ProgramEnd::CannotStart), saying
+  // why, when it cannot.
   explicit TerminalSession(SignalWatch& signals);
   // Restores the terminal as it was found.
   ~TerminalSession();

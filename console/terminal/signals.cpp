@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/program_end.h"
+#include "console/ending.h"
 #include "console/terminal/terminal_write.h"
 
 namespace eir {
@@ -180,8 +180,7 @@ constexpr int kWatchedSignals[] = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
 SignalWatch::SignalWatch() {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-    throw FrontEndEnded{kExitCannotStart,
-                        std::string("cannot watch for signals: ") + std::strerror(errno)};
+    throw ProgramEnd::CannotStart(std::string("cannot watch for signals: ") + std::strerror(errno));
   }
   handler_state.pipe_read = fds[0];
   handler_state.pipe_write = fds[1];

@@ -13,8 +13,8 @@ namespace eir {
 
 class SignalWatch {
  public:
-  // Saves the terminal's settings and installs the handlers. Throws
-  // FrontEndEnded when the signals cannot be watched.
+  // Saves the terminal's settings and installs the handlers. Ends the
+  // program (ProgramEnd::CannotStart) when the signals cannot be watched.
   SignalWatch();
   // Puts the default actions back.
   ~SignalWatch();

@@ -22,7 +22,8 @@ namespace eir {
 class TerminalIo final : public Io {
  public:
   // Takes the terminal and the signals; giving the Io up restores both.
-  // Throws FrontEndEnded, saying why, when the terminal cannot be used.
+  // Ends the program (ProgramEnd::CannotStart), saying why, when the
+  // terminal cannot be used.
   explicit TerminalIo(Clock& clock);
 
   void Present(const Screen& screen) override;

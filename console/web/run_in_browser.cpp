@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "console/process/run_front_end.h"
-#include "console/program_end.h"
 #include "console/web/js_page.h"
 #include "console/web/web_io.h"
 #include "console/web/web_speaker.h"

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstring>
 
-#include "console/program_end.h"
+#include "console/ending.h"
 
 namespace eir {
 namespace {

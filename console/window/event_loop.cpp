@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "console/program_end.h"
+#include "console/ending.h"
 #include "console/window/interrupt_watch.h"
 
 namespace eir {
@@ -14,7 +14,7 @@ void WindowEventLoop::Take(const SDL_Event& event, std::vector<InputEvent>& even
   switch (event.type) {
     case SDL_QUIT:
       // The close button: what a user of a window expects, at once.
-      throw ProgramEnded{0};
+      throw ProgramEnd::Ended();
     case SDL_KEYDOWN:
       if (keys_.KeyDown(event.key, events) == WindowAction::kToggleFullscreen) {
         window_.ToggleFullscreen();
@@ -33,7 +33,7 @@ void WindowEventLoop::Take(const SDL_Event& event, std::vector<InputEvent>& even
       }
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-          throw ProgramEnded{0};
+          throw ProgramEnd::Ended();
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:

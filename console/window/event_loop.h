@@ -20,7 +20,7 @@ class WindowEventLoop {
   // Sleeps until events arrive or `timeout` has passed (none: as long as
   // it takes; zero: not at all), and appends the input of every event that
   // has come by then. Tells the window when the display lost its picture.
-  // Throws ProgramEnded with status 0 when the window's close button is
+  // Ends the program (ProgramEnd::Ended) when the window's close button is
   // pressed.
   void Wait(std::optional<std::chrono::milliseconds> timeout, std::vector<InputEvent>& events);
 

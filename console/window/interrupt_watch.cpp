@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "console/ending.h"
 #include "console/window/window_session.h"
 
 namespace eir {
@@ -42,7 +43,7 @@ InterruptWatch::InterruptWatch() {
     if (stop_ >= 0) {
       close(stop_);
     }
-    throw WindowProblem("SIGINT cannot be watched");
+    throw ProgramEnd::CannotStart("SIGINT cannot be watched");
   }
   thread_ = std::thread([this] { Watch(); });
 }

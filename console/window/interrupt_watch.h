@@ -31,7 +31,8 @@ class InterruptBlock {
 // Made once SDL's events run, while an InterruptBlock lives.
 class InterruptWatch {
  public:
-  // Throws WindowProblem when the signal cannot be watched.
+  // Ends the program (ProgramEnd::CannotStart) when the signal cannot be
+  // watched.
   InterruptWatch();
   // Ends the thread.
   ~InterruptWatch();

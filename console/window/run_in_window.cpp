@@ -6,7 +6,6 @@
 
 #include "console/process/quiet_stderr.h"
 #include "console/process/run_front_end.h"
-#include "console/program_end.h"
 #include "console/sound/device_speaker.h"
 #include "console/window/display_loss.h"
 #include "console/window/interrupt_watch.h"
@@ -44,16 +43,12 @@ class WindowDisplay final : public Io {
 };
 
 std::unique_ptr<Io> OpenWindow(Clock& clock) {
-  try {
-    auto loss_report = std::make_unique<DisplayLossReport>(kProgramName);
-    // The display libraries complain on standard error while they look for
-    // a display (libwayland without XDG_RUNTIME_DIR); the game says why in
-    // a line of its own.
-    const QuietStderr quiet;
-    return std::make_unique<WindowDisplay>(clock, std::move(loss_report));
-  } catch (const WindowProblem& problem) {
-    throw FrontEndEnded{kExitCannotStart, problem.what()};
-  }
+  auto loss_report = std::make_unique<DisplayLossReport>(kProgramName);
+  // The display libraries complain on standard error while they look for
+  // a display (libwayland without XDG_RUNTIME_DIR); the game says why in a
+  // line of its own.
+  const QuietStderr quiet;
+  return std::make_unique<WindowDisplay>(clock, std::move(loss_report));
 }
 
 }  // namespace

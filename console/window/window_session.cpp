@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/display/palette.h"
+#include "console/ending.h"
 #include "console/sdl/process_hints.h"
 
 namespace eir {
@@ -51,7 +52,7 @@ SdlVideo::SdlVideo() {
   SetSdlProcessHints(&SDL_SetHint);
   SDL_LogSetOutputFunction(DiscardLog, nullptr);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    throw WindowProblem("no display to open the window on (" + SdlError() + ")");
+    throw ProgramEnd::CannotStart("no display to open the window on (" + SdlError() + ")");
   }
   // SDL falls back to drivers that draw into memory only; without a
   // display that someone looks at there is no game, unless such a driver
@@ -62,7 +63,7 @@ SdlVideo::SdlVideo() {
       (asked == nullptr || std::string_view(asked) != driver)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
-    throw WindowProblem(
+    throw ProgramEnd::CannotStart(
         "no display to open the window on (no X11 or Wayland display could be reached)");
   }
   // On X11 the window's own shared-memory picture takes exactly the cells
@@ -84,7 +85,7 @@ WindowSession::WindowSession(const SdlVideo& /*video*/) {
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
                              kDefaultHeight, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) {
-    throw WindowProblem("the window could not be opened (" + SdlError() + ")");
+    throw ProgramEnd::CannotStart("the window could not be opened (" + SdlError() + ")");
   }
   id_ = SDL_GetWindowID(window_);
   SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
@@ -101,7 +102,7 @@ WindowSession::WindowSession(const SdlVideo& /*video*/) {
     const std::string error = SdlError();
     x11_.reset();
     SDL_DestroyWindow(window_);
-    throw WindowProblem("the window has nothing to draw on (" + error + ")");
+    throw ProgramEnd::CannotStart("the window has nothing to draw on (" + error + ")");
   }
 }
 

@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,17 +17,11 @@
 
 namespace eir {
 
-// The window cannot be had: no display, or none that takes a window.
-class WindowProblem : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // SDL's video subsystem, started on the main thread before anything else
 // of SDL and ended after all of it; the last user of SDL also ends SDL.
 class SdlVideo {
  public:
-  // Throws WindowProblem when there is no display.
+  // Ends the program (ProgramEnd::CannotStart) when there is no display.
   SdlVideo();
   ~SdlVideo();
   SdlVideo(const SdlVideo&) = delete;
@@ -37,8 +30,8 @@ class SdlVideo {
 
 class WindowSession {
  public:
-  // Opens the window, 960 x 720 and resizable, black; throws WindowProblem
-  // when it cannot.
+  // Opens the window, 960 x 720 and resizable, black; ends the program
+  // (ProgramEnd::CannotStart) when it cannot.
   explicit WindowSession(const SdlVideo& video);
   ~WindowSession();
   WindowSession(const WindowSession&) = delete;

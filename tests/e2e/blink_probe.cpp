@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/clock.h"
-#include "console/program_end.h"
+#include "console/ending.h"
 #include "console/screen.h"
 #include "console/terminal/terminal_io.h"
 #include "text/glyphs.h"
@@ -73,8 +73,8 @@ void Run() {
 int main() {
   try {
     eir::Run();
-  } catch (const eir::FrontEndEnded& end) {
-    return end.exit_status;
+  } catch (const eir::ProgramEnd& end) {
+    return end.exit_status();
   }
   return 0;
 }
