@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <optional>
+#include <vector>
 
 #include "console/display/blink.h"
 #include "console/display/cursor_shape.h"
+#include "console/display/picture_change.h"
 
 namespace eir {
 namespace {
@@ -113,6 +115,50 @@ TEST(CursorShape, ACursorJustPastTheEdgeShowsOnTheLastCell) {
   EXPECT_EQ(ShownColumn(Cursor{7, 41, true, 0, 31}), 40);
   EXPECT_EQ(ShownColumn(Cursor{7, 40, true, 0, 31}), 40);
   EXPECT_EQ(ShownColumn(Cursor{7, 1, true, 0, 31}), 1);
+}
+
+// The cells that both front ends draw again, and the quick look at a row
+// that lets them skip it: it must never skip a row with such a cell.
+TEST(PictureChange, DrawsTheChangedTheTurnedAndTheCursorsCellsOnly) {
+  using Cells = std::vector<CursorCell>;
+  Screen shown;
+  shown.at(3, 5).attribute = Attribute::Of(16 + 7, 0);  // blinks
+  Screen changed = shown;
+  changed.at(9, 40).code = 'x';
+  const struct {
+    const Screen* wanted;
+    BlinkPhases phases;
+    CursorCell old_cursor;
+    CursorCell cursor;
+    bool cursor_changed;
+    Cells drawn;
+  } cases[] = {
+      {&shown, {true, true}, {}, {}, false, {}},
+      {&changed, {true, true}, {}, {}, false, {{9, 40}}},
+      {&shown, {false, true}, {}, {}, false, {{3, 5}}},                // the text's blink turned
+      {&shown, {true, false}, {7, 7}, {}, true, {{7, 7}}},             // the cursor's turned
+      {&shown, {true, true}, {7, 7}, {8, 1}, true, {{7, 7}, {8, 1}}},  // moved
+      {&shown, {true, true}, {7, 7}, {7, 7}, true, {{7, 7}}},          // another shape
+      {&changed, {false, true}, {7, 7}, {7, 7}, false, {{3, 5}, {9, 40}}},
+  };
+  for (const auto& c : cases) {
+    const PictureChange change({shown, {true, true}, c.old_cursor}, {*c.wanted, c.phases, c.cursor},
+                               c.cursor_changed);
+    Cells drawn;
+    for (int row = 1; row <= kScreenRows; ++row) {
+      bool any = false;
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        if (change.At(row, column)) {
+          drawn.push_back({row, column});
+          any = true;
+        }
+      }
+      EXPECT_EQ(change.InRow(row), any) << "row " << row;
+    }
+    EXPECT_EQ(drawn, c.drawn);
+  }
+  const PictureChange whole = PictureChange::Whole();
+  EXPECT_TRUE(whole.InRow(25) && whole.At(25, 40) && whole.At(1, 1));
 }
 
 }  // namespace

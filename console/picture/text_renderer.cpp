@@ -1,5 +1,7 @@
 #include "console/picture/text_renderer.h"
 
+#include "console/display/picture_change.h"
+
 namespace eir {
 
 // The cursor's scan lines are the font's lines.
@@ -37,30 +39,28 @@ void TextRenderer::DrawCell(int row, int column, const Cell& cell, bool text_sho
 }
 
 std::vector<DotRect> TextRenderer::Draw(const Screen& screen, BlinkPhases phases) {
-  const bool whole = !drawn_;
-  const bool text_phase_turned = phases.text_shown != shown_phases_.text_shown;
   const std::optional<CursorPlace> cursor = ShownCursor(screen, phases);
-  const bool cursor_changed = cursor != shown_cursor_;
-  const auto is_cursor_cell = [](const std::optional<CursorPlace>& place, int row, int column) {
-    return place && place->row == row && place->column == column;
+  const auto cell_of = [](const std::optional<CursorPlace>& place) {
+    return place ? CursorCell{place->row, place->column} : CursorCell{};
   };
+  const PictureChange change =
+      !drawn_ ? PictureChange::Whole()
+              : PictureChange({shown_, shown_phases_, cell_of(shown_cursor_)},
+                              {screen, phases, cell_of(cursor)}, cursor != shown_cursor_);
 
   std::vector<DotRect> drawn;
   for (int row = 1; row <= kScreenRows; ++row) {
+    if (!change.InRow(row)) {
+      continue;
+    }
     int run_start = 0;  // first column of the run of drawn cells, 0 for none
     for (int column = 1; column <= kScreenColumns + 1; ++column) {
-      bool draw = false;
-      if (column <= kScreenColumns) {
-        const Cell& cell = screen.at(row, column);
-        draw = whole || cell != shown_.at(row, column) ||
-               (text_phase_turned && cell.attribute.blinking()) ||
-               (cursor_changed && (is_cursor_cell(cursor, row, column) ||
-                                   is_cursor_cell(shown_cursor_, row, column)));
-        if (draw) {
-          const std::optional<CursorLines> lines =
-              is_cursor_cell(cursor, row, column) ? std::optional(cursor->lines) : std::nullopt;
-          DrawCell(row, column, cell, phases.text_shown, lines);
-        }
+      const bool draw = column <= kScreenColumns && change.At(row, column);
+      if (draw) {
+        const std::optional<CursorLines> lines = cell_of(cursor) == CursorCell{row, column}
+                                                     ? std::optional(cursor->lines)
+                                                     : std::nullopt;
+        DrawCell(row, column, screen.at(row, column), phases.text_shown, lines);
       }
       if (draw && run_start == 0) {
         run_start = column;

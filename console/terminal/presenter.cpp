@@ -1,8 +1,6 @@
 #include "console/terminal/presenter.h"
 
-#include <cstring>
-#include <type_traits>
-
+#include "console/display/picture_change.h"
 #include "text/cp866.h"
 
 namespace eir {
@@ -24,8 +22,8 @@ DrawnCursor CursorIn(const Screen& screen, BlinkPhases phases, const TerminalLay
   return {screen.cursor.row, ShownColumn(screen.cursor), CursorShapeOf(*lines)};
 }
 
-bool At(const DrawnCursor& cursor, int row, int column) {
-  return cursor.row == row && cursor.column == column;
+CursorCell CellOf(const DrawnCursor& cursor) {
+  return {cursor.row, cursor.column};
 }
 
 // The code page's non-breaking blank has no glyph of its own on screen.
@@ -61,14 +59,6 @@ void AddCell(Paint& paint, int row, int column, const Cell& cell, BlinkPhases ph
   if (layout.cell_width == 2) {
     paint.cells.push_back({y, x + 1, right, cell.attribute, underline});
   }
-}
-
-static_assert(std::has_unique_object_representations_v<Cell>);
-
-// A row's cells are plain bytes: comparing them whole is what makes a
-// paint that changes little (a blink, a cursor move) cheap.
-bool RowsEqual(const Screen& a, const Screen& b, int row) {
-  return std::memcmp(&a.at(row, 1), &b.at(row, 1), sizeof(Cell) * kScreenColumns) == 0;
 }
 
 }  // namespace
@@ -115,24 +105,21 @@ void Diff(const TerminalPicture& shown, const Screen& wanted, BlinkPhases phases
     return;
   }
   paint.clear = whole;
-  const bool blink_turned = shown.phases.text_shown != phases.text_shown;
   const DrawnCursor cursor = CursorIn(wanted, phases, layout);
   const DrawnCursor old_cursor =
       whole ? DrawnCursor{} : CursorIn(shown.screen, shown.phases, shown.layout);
-  const bool cursor_changed = cursor != old_cursor;
+  const PictureChange change =
+      whole ? PictureChange::Whole()
+            : PictureChange({shown.screen, shown.phases, CellOf(old_cursor)},
+                            {wanted, phases, CellOf(cursor)}, cursor != old_cursor);
   for (int row = 1; row <= layout.rows_shown; ++row) {
-    const bool cursor_row = cursor_changed && (cursor.row == row || old_cursor.row == row);
-    if (!whole && !cursor_row && RowsEqual(wanted, shown.screen, row) &&
-        !(blink_turned && RowBlinks(wanted, row))) {
+    if (!change.InRow(row)) {
       continue;
     }
     for (int column = 1; column <= kScreenColumns; ++column) {
-      const Cell& cell = wanted.at(row, column);
-      const bool on_cursor = At(cursor, row, column);
-      if (whole || cell != shown.screen.at(row, column) ||
-          (blink_turned && cell.attribute.blinking()) ||
-          (cursor_changed && (on_cursor || At(old_cursor, row, column)))) {
-        AddCell(paint, row, column, cell, phases,
+      if (change.At(row, column)) {
+        const bool on_cursor = CellOf(cursor) == CursorCell{row, column};
+        AddCell(paint, row, column, wanted.at(row, column), phases,
                 on_cursor ? std::optional<CursorShape>(cursor.shape) : std::nullopt, layout);
       }
     }
