@@ -12,8 +12,8 @@ BlinkNeeds NeedsIn(const Screen& screen, const TerminalLayout& layout) {
 }  // namespace
 
 TerminalIo::TerminalIo(Clock& clock)
-    : session_(signals_),
-      clock_(clock),
+    : BlinkingIo(clock),
+      session_(signals_),
       loop_(session_),
       painter_(session_.strings(), session_.colour_mode()),
       size_(session_.Size()),
@@ -23,7 +23,7 @@ void TerminalIo::Repaint() {
   if (!have_wanted_) {
     return;
   }
-  const BlinkPhases phases = BlinkPhasesAt(clock_.Now());
+  const BlinkPhases phases = BlinkPhasesAt(clock().Now());
   Diff(shown_, wanted_, phases, layout_, paint_);
   painter_.Apply(paint_, size_.columns, size_.rows);
   shown_ = {true, layout_, wanted_, phases};
@@ -45,12 +45,13 @@ void TerminalIo::RedrawWhole() {
   Repaint();
 }
 
-void TerminalIo::UpdateBlink() {
-  const BlinkPhases phases = BlinkPhasesAt(clock_.Now());
+BlinkNeeds TerminalIo::Refresh() {
+  const BlinkPhases phases = BlinkPhasesAt(clock().Now());
   if ((needs_.text && phases.text_shown != shown_.phases.text_shown) ||
       (needs_.cursor && phases.cursor_shown != shown_.phases.cursor_shown)) {
     Repaint();
   }
+  return needs_;
 }
 
 void TerminalIo::HoldWhileUnseen(std::vector<InputEvent>& events, std::size_t from) {
@@ -74,20 +75,13 @@ void TerminalIo::HoldWhileUnseen(std::vector<InputEvent>& events, std::size_t fr
   }
 }
 
-void TerminalIo::WaitForInput(std::optional<Nanoseconds> deadline,
-                              std::vector<InputEvent>& events) {
+void TerminalIo::Sleep(std::optional<std::chrono::milliseconds> timeout,
+                       std::vector<InputEvent>& events) {
   const std::size_t before = events.size();
-  for (;;) {
-    UpdateBlink();
-    const Nanoseconds now = clock_.Now();
-    if (loop_.Wait(SleepUntilEarlier(now, deadline, NextBlinkTurn(now, needs_)), events).redraw) {
-      RedrawWhole();
-    }
-    HoldWhileUnseen(events, before);
-    if (events.size() > before || (deadline && clock_.Now() >= *deadline)) {
-      return;
-    }
+  if (loop_.Wait(timeout, events).redraw) {
+    RedrawWhole();
   }
+  HoldWhileUnseen(events, before);
 }
 
 }  // namespace eir

@@ -9,7 +9,7 @@
 
 #include "console/clock.h"
 #include "console/display/blink.h"
-#include "console/io.h"
+#include "console/display/blinking_io.h"
 #include "console/terminal/event_loop.h"
 #include "console/terminal/layout.h"
 #include "console/terminal/painter.h"
@@ -19,7 +19,7 @@
 
 namespace eir {
 
-class TerminalIo final : public Io {
+class TerminalIo final : public BlinkingIo {
  public:
   // Takes the terminal and the signals; giving the Io up restores both.
   // Ends the program (ProgramEnd::CannotStart), saying why, when the
@@ -27,17 +27,18 @@ class TerminalIo final : public Io {
   explicit TerminalIo(Clock& clock);
 
   void Present(const Screen& screen) override;
-  void WaitForInput(std::optional<Nanoseconds> deadline, std::vector<InputEvent>& events) override;
 
  private:
+  // Turns the blinking cells and the cursor on or off when the blink clock
+  // says so.
+  BlinkNeeds Refresh() override;
+  void Sleep(std::optional<std::chrono::milliseconds> timeout,
+             std::vector<InputEvent>& events) override;
   // Sends what makes the terminal show the wanted screen.
   void Repaint();
   // Forgets what the terminal shows, lays the picture out for its size and
   // draws all of it.
   void RedrawWhole();
-  // Turns the blinking cells and the cursor on or off when the blink clock
-  // says so.
-  void UpdateBlink();
   // While the notice hides the picture, the keys that arrived since
   // `from` wait for it to show again: none is acted on unseen.
   void HoldWhileUnseen(std::vector<InputEvent>& events, std::size_t from);
@@ -46,7 +47,6 @@ class TerminalIo final : public Io {
   // are ours; given up last.
   SignalWatch signals_;
   TerminalSession session_;
-  Clock& clock_;
   EventLoop loop_;
   Painter painter_;
   TerminalSize size_;

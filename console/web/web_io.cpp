@@ -73,7 +73,7 @@ bool WebIo::TakeArrived(std::vector<InputEvent>& events) {
   return any;
 }
 
-void WebIo::Await(std::optional<std::chrono::milliseconds> timeout,
+void WebIo::Sleep(std::optional<std::chrono::milliseconds> timeout,
                   std::vector<InputEvent>& events) {
   if (TakeArrived(events) || (timeout && timeout->count() <= 0)) {
     return;

@@ -20,7 +20,7 @@ class WebIo final : public PictureIo {
 
  private:
   void Show(const DotImage& dots, std::span<const DotRect> drawn) override;
-  void Await(std::optional<std::chrono::milliseconds> timeout,
+  void Sleep(std::optional<std::chrono::milliseconds> timeout,
              std::vector<InputEvent>& events) override;
   void PlaceCanvas();
   // Everything the page has heard, as the game's input: the console's

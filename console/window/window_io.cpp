@@ -9,7 +9,7 @@ void WindowIo::Show(const DotImage& dots, std::span<const DotRect> drawn) {
   window_.Show(dots, drawn);
 }
 
-void WindowIo::Await(std::optional<std::chrono::milliseconds> timeout,
+void WindowIo::Sleep(std::optional<std::chrono::milliseconds> timeout,
                      std::vector<InputEvent>& events) {
   loop_.Wait(timeout, events);
 }

@@ -16,7 +16,7 @@ class WindowIo final : public PictureIo {
 
  private:
   void Show(const DotImage& dots, std::span<const DotRect> drawn) override;
-  void Await(std::optional<std::chrono::milliseconds> timeout,
+  void Sleep(std::optional<std::chrono::milliseconds> timeout,
              std::vector<InputEvent>& events) override;
 
   WindowSession& window_;
