@@ -121,7 +121,7 @@ bool Console::Take(const std::vector<InputEvent>& events) {
       case InputEvent::Kind::kKey:
         // A full buffer loses the key, as the text-mode keyboard's did; its
         // press still counts.
-        if (type_ahead_.size() < kTypeAheadKeys) {
+        if (TypeAheadTakes(type_ahead_.size())) {
           type_ahead_.push_back(event.key);
         }
         break;

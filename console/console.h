@@ -30,9 +30,6 @@ inline constexpr Nanoseconds kClockTick{54'945'055};
 // whole (speaker.h).
 inline constexpr Nanoseconds kToneFollowsAtOnce = std::chrono::milliseconds(10);
 
-// Keys the type-ahead queue holds, as the text-mode keyboard's buffer did.
-inline constexpr std::size_t kTypeAheadKeys = 15;
-
 class Console {
  public:
   using Where = FaultLocation;

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "console/console.h"
 #include "console/ending.h"
 
 namespace eir {
@@ -116,7 +115,7 @@ void EventLoop::Deliver(std::vector<InputEvent>& events, Wakeup& wakeup) {
       wakeup.redraw = true;
     } else if (key.event.kind == InputEvent::Kind::kBreak) {
       add_break();
-    } else if (keys < kTypeAheadKeys) {
+    } else if (TypeAheadTakes(keys)) {
       events.push_back(key.event);
       ++keys;
     }

@@ -1,7 +1,5 @@
 #include "console/terminal/terminal_io.h"
 
-#include "console/console.h"
-
 namespace eir {
 namespace {
 
@@ -62,7 +60,7 @@ void TerminalIo::HoldWhileUnseen(std::vector<InputEvent>& events, std::size_t fr
     for (std::size_t at = from; at < events.size(); ++at) {
       if (events[at].kind == InputEvent::Kind::kBreak) {
         events[kept++] = events[at];
-      } else if (held_.size() < kTypeAheadKeys) {
+      } else if (TypeAheadTakes(held_.size())) {
         held_.push_back(events[at]);
       }
     }
