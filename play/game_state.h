@@ -31,6 +31,8 @@ struct GameState {
   int column_origin = 16;
   BoardCell cursor;  // not reset between moves
   Mark current_player = Mark::kX;
+  // The move loop's counter, 1 to 64: kept with the rest of the game's
+  // state, though nothing but that loop reads it.
   int move = 1;
 };
 

@@ -16,8 +16,9 @@ QuietStderr::QuietStderr() : saved_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR
     return;
   }
   // No descriptor to spare (a low limit): standard error's own becomes
-  // /dev/null, since an open takes the lowest free one. Nothing else opens
-  // files meanwhile: no other thread runs yet.
+  // /dev/null, since an open takes the lowest free one. No other thread
+  // opens files meanwhile: the speaker's do not run yet, and the window's
+  // interrupt watch opens none.
   close(STDERR_FILENO);
   const int reopened = open("/dev/null", O_WRONLY);
   if (reopened != STDERR_FILENO) {

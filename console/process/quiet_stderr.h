@@ -8,7 +8,8 @@ namespace eir {
 
 class QuietStderr {
  public:
-  // Made while the program still has one thread.
+  // Made before the speaker's threads start: what runs by then beside the
+  // game's thread (the window's interrupt watch) opens no files.
   QuietStderr();
   // Gives standard error back.
   ~QuietStderr();

@@ -1,16 +1,14 @@
 #pragma once
 // A stack too small for the libraries' set-up ends the program with a
 // segmentation fault before it could say why: Xlib's locale set-up under
-// SDL died at times under 64 KiB, and the terminal library the terminal
-// game once used needed about 116. So the limit is checked first, with
-// room to spare.
+// SDL died at times under 64 KiB. So the limit is checked first, with room
+// to spare.
 
 #include "console/expected.h"
 
 namespace eir {
 
-// The least stack limit (ulimit -s) that the game starts with, with room
-// to spare over both.
+// The least stack limit (ulimit -s) that the game starts with.
 inline constexpr long kLeastStackKiB = 128;
 
 // Why the game cannot start with this process's stack limit, in one line;
