@@ -113,7 +113,7 @@ void Console::ScrollWindow() {
   }
 }
 
-bool Console::Take(const std::vector<InputEvent>& events) {
+bool Console::Queue(const std::vector<InputEvent>& events) {
   bool pressed = false;
   for (const InputEvent& event : events) {
     pressed = true;
@@ -121,7 +121,7 @@ bool Console::Take(const std::vector<InputEvent>& events) {
       case InputEvent::Kind::kKey:
         // A full buffer loses the key, as the text-mode keyboard's did; its
         // press still counts.
-        if (TypeAheadTakes(type_ahead_.size())) {
+        if (TypeAheadHasRoom(type_ahead_.size())) {
           type_ahead_.push_back(event.key);
         }
         break;
@@ -151,7 +151,7 @@ std::string Console::ReadKey() {
       idle_poll_screen_ = screen_;
       io_.WaitForInput(clock_.Now(), arrived_);
     }
-    Take(arrived_);
+    Queue(arrived_);
   }
   if (type_ahead_.empty()) {
     return {};
@@ -166,13 +166,13 @@ void Console::WaitKey() {
   // Whatever has arrived already was typed before the wait began. It is
   // taken before the screen shows what the program waits for, so that a key
   // pressed once that is on the screen always counts.
-  TakeWhatHasArrived();
+  QueueWhatHasArrived();
   Present();
   bool pressed = false;
   while (!pressed) {
     arrived_.clear();
     io_.WaitForInput(std::nullopt, arrived_);
-    pressed = Take(arrived_);
+    pressed = Queue(arrived_);
   }
 }
 
@@ -185,7 +185,7 @@ void Console::Tone(int frequency_hz, int duration_ticks, Where where) {
   while (tone_end_ && clock_.Now() < *tone_end_) {
     arrived_.clear();
     io_.WaitForInput(*tone_end_, arrived_);
-    Take(arrived_);
+    Queue(arrived_);
   }
   StopIfBreakPending();
   const Nanoseconds duration = kClockTick * duration_ticks;
@@ -235,15 +235,15 @@ void Console::Silence() {
 }
 
 void Console::DiscardTypeAhead() {
-  TakeWhatHasArrived();
+  QueueWhatHasArrived();
   type_ahead_.clear();
   break_pending_ = false;
 }
 
-void Console::TakeWhatHasArrived() {
+void Console::QueueWhatHasArrived() {
   arrived_.clear();
   io_.WaitForInput(clock_.Now(), arrived_);
-  Take(arrived_);
+  Queue(arrived_);
 }
 
 void Console::Present() {

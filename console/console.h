@@ -73,7 +73,6 @@ class Console {
   void Present();
 
   const Screen& screen() const { return screen_; }
-  bool text_mode_40() const { return text_mode_40_; }
   Attribute color() const { return color_; }
   const std::deque<std::string>& type_ahead() const { return type_ahead_; }
 
@@ -81,12 +80,12 @@ class Console {
   void LineEnd();
   void ScrollWindow();
   void PutCharacter(char code);
-  // Takes input events into the type-ahead queue; returns whether any of
+  // Puts input events into the type-ahead queue; returns whether any of
   // them was a key press.
-  bool Take(const std::vector<InputEvent>& events);
+  bool Queue(const std::vector<InputEvent>& events);
   void StopIfBreakPending();
   // Whatever has arrived by now, without waiting.
-  void TakeWhatHasArrived();
+  void QueueWhatHasArrived();
 
   Io& io_;
   Speaker& speaker_;

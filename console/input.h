@@ -11,7 +11,7 @@ namespace eir {
 // console on their way (a front end's batch, the keys waiting for a hidden
 // picture) keeps no more than the queue would.
 inline constexpr std::size_t kTypeAheadKeys = 15;
-constexpr bool TypeAheadTakes(std::size_t keys_held) {
+constexpr bool TypeAheadHasRoom(std::size_t keys_held) {
   return keys_held < kTypeAheadKeys;
 }
 

@@ -16,19 +16,19 @@ TerminalPicture Showing(const Screen& screen, const TerminalLayout& layout,
   return {true, layout, screen, phases};
 }
 
-// A fresh paint for each case.
-Paint DiffOf(const TerminalPicture& shown, const Screen& wanted, BlinkPhases phases,
-             const TerminalLayout& layout) {
-  Paint paint;
-  Diff(shown, wanted, phases, layout, paint);
-  return paint;
+// A fresh update for each case.
+TerminalUpdate DiffOf(const TerminalPicture& shown, const Screen& wanted, BlinkPhases phases,
+                      const TerminalLayout& layout) {
+  TerminalUpdate update;
+  Diff(shown, wanted, phases, layout, update);
+  return update;
 }
 
 TEST(Presenter, AnUnknownTerminalGetsEverythingAfterAClear) {
   const TerminalLayout layout = LayoutFor(40, 25);
-  const Paint paint = DiffOf(TerminalPicture{}, Screen{}, kBothShown, layout);
-  EXPECT_TRUE(paint.clear);
-  EXPECT_EQ(paint.cells.size(), 1000U);
+  const TerminalUpdate update = DiffOf(TerminalPicture{}, Screen{}, kBothShown, layout);
+  EXPECT_TRUE(update.clear);
+  EXPECT_EQ(update.cells.size(), 1000U);
 }
 
 TEST(Presenter, NothingChangedSendsNothing) {
@@ -44,10 +44,10 @@ TEST(Presenter, OneChangedCellIsOneCell) {
   const Screen before;
   Screen after = before;
   after.at(5, 18) = Cell{'X', kWhiteOnBlue};
-  const Paint paint = DiffOf(Showing(before, layout), after, kBothShown, layout);
-  EXPECT_FALSE(paint.clear);
-  ASSERT_EQ(paint.cells.size(), 1U);
-  EXPECT_EQ(paint.cells[0], (PaintCell{5, 18, U'X', kWhiteOnBlue}));
+  const TerminalUpdate update = DiffOf(Showing(before, layout), after, kBothShown, layout);
+  EXPECT_FALSE(update.clear);
+  ASSERT_EQ(update.cells.size(), 1U);
+  EXPECT_EQ(update.cells[0], (UpdateCell{5, 18, U'X', kWhiteOnBlue}));
 }
 
 // The cursor is drawn as cells: a move repaints the cell it leaves and
@@ -60,14 +60,14 @@ TEST(Presenter, AMovedCursorRepaintsTheCellItLeavesAndTheCellItReaches) {
   before.cursor = Cursor{5, 18, true, 0, 31};
   Screen after = before;
   after.cursor.column = 20;
-  const Paint paint = DiffOf(Showing(before, layout), after, kBothShown, layout);
-  EXPECT_EQ(paint.cells, (std::vector<PaintCell>{{4, 34, U' ', kWhiteOnBlue},
-                                                 {4, 35, U' ', kWhiteOnBlue},
-                                                 {4, 38, U'█', kWhiteOnBlue},
-                                                 {4, 39, U'█', kWhiteOnBlue}}));
+  const TerminalUpdate update = DiffOf(Showing(before, layout), after, kBothShown, layout);
+  EXPECT_EQ(update.cells, (std::vector<UpdateCell>{{4, 34, U' ', kWhiteOnBlue},
+                                                   {4, 35, U' ', kWhiteOnBlue},
+                                                   {4, 38, U'█', kWhiteOnBlue},
+                                                   {4, 39, U'█', kWhiteOnBlue}}));
   // Past the edge, it shows on the last cell.
   after.cursor.column = 41;
-  const Paint past = DiffOf(Showing(before, layout), after, kBothShown, layout);
+  const TerminalUpdate past = DiffOf(Showing(before, layout), after, kBothShown, layout);
   ASSERT_EQ(past.cells.size(), 4U);
   EXPECT_EQ(past.cells[2].x, 78);
   EXPECT_EQ(past.cells[3].glyph, U'█');
@@ -78,10 +78,11 @@ TEST(Presenter, TheCursorBlinksByItsOwnPhaseAndHidesWithItsVisibility) {
   Screen screen;
   screen.at(2, 3) = Cell{'O', kWhiteOnBlue};
   screen.cursor = Cursor{2, 3, true, 0, 31};
-  const Paint off = DiffOf(Showing(screen, layout), screen, {true, false}, layout);
-  EXPECT_EQ(off.cells, (std::vector<PaintCell>{{1, 2, U'O', kWhiteOnBlue}}));
-  const Paint on = DiffOf(Showing(screen, layout, {true, false}), screen, kBothShown, layout);
-  EXPECT_EQ(on.cells, (std::vector<PaintCell>{{1, 2, U'█', kWhiteOnBlue}}));
+  const TerminalUpdate off = DiffOf(Showing(screen, layout), screen, {true, false}, layout);
+  EXPECT_EQ(off.cells, (std::vector<UpdateCell>{{1, 2, U'O', kWhiteOnBlue}}));
+  const TerminalUpdate on =
+      DiffOf(Showing(screen, layout, {true, false}), screen, kBothShown, layout);
+  EXPECT_EQ(on.cells, (std::vector<UpdateCell>{{1, 2, U'█', kWhiteOnBlue}}));
   // A text blink turn alone leaves the cursor's cell as it is.
   EXPECT_TRUE(DiffOf(Showing(screen, layout), screen, {false, true}, layout).Empty());
   Screen hidden = screen;
@@ -111,10 +112,10 @@ TEST(Presenter, TheCursorsScanLinesGiveTheNearestShape) {
   screen.at(1, 1) = Cell{206, kBlueOnBlack};
   screen.cursor = Cursor{1, 1, true, 14, 15};
   EXPECT_EQ(DiffOf(TerminalPicture{}, screen, kBothShown, layout).cells[0],
-            (PaintCell{0, 0, U'╬', kBlueOnBlack, true}));
+            (UpdateCell{0, 0, U'╬', kBlueOnBlack, true}));
   screen.cursor = Cursor{1, 1, true, 8, 15};
   EXPECT_EQ(DiffOf(TerminalPicture{}, screen, kBothShown, layout).cells[1],
-            (PaintCell{0, 1, U'▄', kBlueOnBlack}));
+            (UpdateCell{0, 1, U'▄', kBlueOnBlack}));
 }
 
 TEST(Presenter, ADoubledCellSendsItsRightHalfToo) {
@@ -123,12 +124,12 @@ TEST(Presenter, ADoubledCellSendsItsRightHalfToo) {
   Screen after = before;
   after.at(1, 2) = Cell{206, kBlueOnBlack};  // ╬
   after.at(1, 3) = Cell{187, kBlueOnBlack};  // ╗
-  const Paint paint = DiffOf(Showing(before, layout), after, kBothShown, layout);
-  ASSERT_EQ(paint.cells.size(), 4U);
-  EXPECT_EQ(paint.cells[0], (PaintCell{0, 2, U'╬', kBlueOnBlack}));
-  EXPECT_EQ(paint.cells[1], (PaintCell{0, 3, U'═', kBlueOnBlack}));
-  EXPECT_EQ(paint.cells[2], (PaintCell{0, 4, U'╗', kBlueOnBlack}));
-  EXPECT_EQ(paint.cells[3], (PaintCell{0, 5, U' ', kBlueOnBlack}));
+  const TerminalUpdate update = DiffOf(Showing(before, layout), after, kBothShown, layout);
+  ASSERT_EQ(update.cells.size(), 4U);
+  EXPECT_EQ(update.cells[0], (UpdateCell{0, 2, U'╬', kBlueOnBlack}));
+  EXPECT_EQ(update.cells[1], (UpdateCell{0, 3, U'═', kBlueOnBlack}));
+  EXPECT_EQ(update.cells[2], (UpdateCell{0, 4, U'╗', kBlueOnBlack}));
+  EXPECT_EQ(update.cells[3], (UpdateCell{0, 5, U' ', kBlueOnBlack}));
 }
 
 TEST(Presenter, ABlinkTurnRedrawsOnlyTheBlinkingCells) {
@@ -136,35 +137,36 @@ TEST(Presenter, ABlinkTurnRedrawsOnlyTheBlinkingCells) {
   Screen screen;
   screen.at(13, 13) = Cell{17, kBlinkingYellow};  // ◄
   screen.at(13, 16) = Cell{'A', kWhiteOnBlue};
-  const Paint hidden = DiffOf(Showing(screen, layout), screen, {false, true}, layout);
+  const TerminalUpdate hidden = DiffOf(Showing(screen, layout), screen, {false, true}, layout);
   ASSERT_EQ(hidden.cells.size(), 1U);
-  EXPECT_EQ(hidden.cells[0], (PaintCell{12, 12, U' ', kBlinkingYellow}));
-  const Paint shown = DiffOf(Showing(screen, layout, {false, true}), screen, kBothShown, layout);
+  EXPECT_EQ(hidden.cells[0], (UpdateCell{12, 12, U' ', kBlinkingYellow}));
+  const TerminalUpdate shown =
+      DiffOf(Showing(screen, layout, {false, true}), screen, kBothShown, layout);
   ASSERT_EQ(shown.cells.size(), 1U);
   EXPECT_EQ(shown.cells[0].glyph, U'◄');
 }
 
 TEST(Presenter, AResizeRedrawsTheWholePictureInItsNewPlace) {
   const Screen screen;
-  const Paint paint =
+  const TerminalUpdate update =
       DiffOf(Showing(screen, LayoutFor(40, 25)), screen, kBothShown, LayoutFor(90, 30));
-  EXPECT_TRUE(paint.clear);
-  ASSERT_EQ(paint.cells.size(), 2000U);  // two terminal columns a cell
-  EXPECT_EQ(paint.cells[0].y, 2);
-  EXPECT_EQ(paint.cells[0].x, 5);
+  EXPECT_TRUE(update.clear);
+  ASSERT_EQ(update.cells.size(), 2000U);  // two terminal columns a cell
+  EXPECT_EQ(update.cells[0].y, 2);
+  EXPECT_EQ(update.cells[0].x, 5);
 }
 
 TEST(Presenter, ATwentyFourRowTerminalNeverShowsRow25) {
   Screen screen;
   screen.cursor = Cursor{25, 1, true, 0, 31};
-  const Paint paint = DiffOf(TerminalPicture{}, screen, kBothShown, LayoutFor(40, 24));
-  EXPECT_EQ(paint.cells.size(), 960U);
-  EXPECT_EQ(paint.cells.back().y, 23);
+  const TerminalUpdate update = DiffOf(TerminalPicture{}, screen, kBothShown, LayoutFor(40, 24));
+  EXPECT_EQ(update.cells.size(), 960U);
+  EXPECT_EQ(update.cells.back().y, 23);
 }
 
 TEST(Presenter, ATooSmallTerminalShowsTheNoticeOnce) {
   const TerminalLayout small = LayoutFor(30, 20);
-  const Paint first = DiffOf(TerminalPicture{}, Screen{}, kBothShown, small);
+  const TerminalUpdate first = DiffOf(TerminalPicture{}, Screen{}, kBothShown, small);
   EXPECT_TRUE(first.notice);
   EXPECT_TRUE(first.cells.empty());
   Screen changed;
@@ -172,12 +174,13 @@ TEST(Presenter, ATooSmallTerminalShowsTheNoticeOnce) {
   changed.cursor.visible = true;
   EXPECT_TRUE(DiffOf(Showing(Screen{}, small), changed, {false, false}, small).Empty());
   // Back in a terminal that fits: all of it, after a clear.
-  const Paint back = DiffOf(Showing(Screen{}, small), changed, kBothShown, LayoutFor(40, 24));
+  const TerminalUpdate back =
+      DiffOf(Showing(Screen{}, small), changed, kBothShown, LayoutFor(40, 24));
   EXPECT_TRUE(back.clear);
   EXPECT_EQ(back.cells.size(), 960U);
 }
 
-// A paint reused for the next one holds nothing of the last.
+// An update reused for the next one holds nothing of the last.
 TEST(Presenter, APaintReusedGivesWhatAFreshOneGives) {
   const TerminalLayout layout = LayoutFor(80, 25);
   Screen before;
@@ -185,7 +188,7 @@ TEST(Presenter, APaintReusedGivesWhatAFreshOneGives) {
   Screen after = before;
   after.at(20, 1) = Cell{'X', kWhiteOnBlue};
   after.cursor.visible = true;
-  Paint reused;
+  TerminalUpdate reused;
   Diff(TerminalPicture{}, before, kBothShown, layout, reused);  // a whole screen
   EXPECT_TRUE(reused.clear);
   const struct {
@@ -200,7 +203,7 @@ TEST(Presenter, APaintReusedGivesWhatAFreshOneGives) {
   };
   for (const auto& c : cases) {
     Diff(c.shown, c.wanted, c.phases, layout, reused);
-    const Paint fresh = DiffOf(c.shown, c.wanted, c.phases, layout);
+    const TerminalUpdate fresh = DiffOf(c.shown, c.wanted, c.phases, layout);
     EXPECT_EQ(reused.clear, fresh.clear);
     EXPECT_EQ(reused.notice, fresh.notice);
     EXPECT_EQ(reused.cells, fresh.cells);

@@ -65,17 +65,17 @@ TEST(TerminalDescription, KeyStringsAreThoseThatBeginWithEsc) {
 class Encoded {
  public:
   explicit Encoded(ColourMode mode) : encoder_(LoadTerminalStrings(), mode) {}
-  std::string Of(const std::vector<PaintCell>& cells, bool clear = false) {
-    Paint paint;
-    paint.clear = clear;
-    paint.cells = cells;
+  std::string Of(const std::vector<UpdateCell>& cells, bool clear = false) {
+    TerminalUpdate update;
+    update.clear = clear;
+    update.cells = cells;
     std::string bytes;
-    encoder_.Encode(paint, 80, 25, bytes);
+    encoder_.Encode(update, 80, 25, bytes);
     return bytes;
   }
 
  private:
-  PaintEncoder encoder_;
+  UpdateEncoder encoder_;
 };
 
 constexpr Attribute kYellowOnBlue = Attribute::Of(14, 1);
@@ -133,8 +133,8 @@ TEST(Painter, AnUnderlinedCursorAndAClearSetTheAttributesAfresh) {
 TEST(Painter, TheNoticeComesAfterAClearCentredInBothLanguages) {
   const Description xterm("xterm-256color");
   ASSERT_TRUE(xterm.loaded());
-  PaintEncoder encoder(LoadTerminalStrings(), ColourMode::kDirect);
-  Paint notice;
+  UpdateEncoder encoder(LoadTerminalStrings(), ColourMode::kDirect);
+  TerminalUpdate notice;
   notice.notice = true;
   std::string bytes;
   encoder.Encode(notice, 39, 10, bytes);
@@ -147,11 +147,11 @@ TEST(Painter, WhereTheLastCellScrollsItIsLeftAlone) {
   ASSERT_TRUE(ansi.loaded());
   const TerminalStrings strings = LoadTerminalStrings();
   ASSERT_TRUE(strings.last_cell_scrolls);
-  PaintEncoder encoder(strings, ColourMode::kCharactersOnly);
-  Paint paint;
-  paint.cells = {{24, 78, U'x', {}}, {24, 79, U'y', {}}};
+  UpdateEncoder encoder(strings, ColourMode::kCharactersOnly);
+  TerminalUpdate update;
+  update.cells = {{24, 78, U'x', {}}, {24, 79, U'y', {}}};
   std::string bytes;
-  encoder.Encode(paint, 80, 25, bytes);
+  encoder.Encode(update, 80, 25, bytes);
   EXPECT_NE(bytes.find('x'), std::string::npos);
   EXPECT_EQ(bytes.find('y'), std::string::npos);
 }

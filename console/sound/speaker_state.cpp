@@ -123,7 +123,7 @@ bool SpeakerState::End() {
   while (!thread_done_ && clock_.Now() < give_up) {
     WaitUntil(lock, give_up);
   }
-  left_ = !thread_done_;
+  thread_left_behind_ = !thread_done_;
   return thread_done_;
 }
 
@@ -161,7 +161,7 @@ bool SpeakerState::WaitForSound(std::unique_lock<std::mutex>& lock) {
     }
     changed_.wait(lock);
   }
-  if (silent_ || left_ || track_.finished()) {
+  if (silent_ || thread_left_behind_ || track_.finished()) {
     return false;
   }
   return !ending_ || clock_.Now() < *play_out_by_;
@@ -191,7 +191,7 @@ bool SpeakerState::PlayThroughDevice(std::unique_lock<std::mutex>& lock,
     }
   }
   lock.lock();
-  if (!device || silent_ || left_) {
+  if (!device || silent_ || thread_left_behind_) {
     // Gone while it opened, or given up on for taking too long.
     GoSilent(heard_before_ ? kStoppedWorking : problem);
     lock.unlock();
@@ -212,14 +212,14 @@ bool SpeakerState::PlayThroughDevice(std::unique_lock<std::mutex>& lock,
   lock.lock();
   closing_ = false;
   track_.DeviceStopped();
-  return !silent_ && !left_;
+  return !silent_ && !thread_left_behind_;
 }
 
 // While the device is open: until everything asked for has been heard and
 // the device has stayed open a while for the next sound, or the end allows
 // no more waiting, or the device went away or stopped taking blocks.
 void SpeakerState::RunDevice(std::unique_lock<std::mutex>& lock, const SdlAudioDevice& device) {
-  while (!left_ && !silent_) {
+  while (!thread_left_behind_ && !silent_) {
     const Nanoseconds now = clock_.Now();
     const Nanoseconds end = ending_ ? *play_out_by_ : Nanoseconds::max();
     if (now >= end) {
@@ -240,7 +240,7 @@ void SpeakerState::RunDevice(std::unique_lock<std::mutex>& lock, const SdlAudioD
       wake = std::min(last_block_at_ + kNoAnswerLimit, end);
     }
     WaitUntil(lock, wake);
-    if (left_) {
+    if (thread_left_behind_) {
       return;
     }
     // A lost device goes on asking for blocks, so only SDL can tell; it is
@@ -268,7 +268,7 @@ void SpeakerState::RenderBlock(std::span<std::int16_t> block) {
   bool finished = false;
   {
     const std::lock_guard lock(mutex_);
-    if (closing_ || left_) {
+    if (closing_ || thread_left_behind_) {
       std::fill(block.begin(), block.end(), std::int16_t{0});
       return;
     }

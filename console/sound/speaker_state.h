@@ -82,7 +82,7 @@ class SpeakerState {
   // Set with `play_out_by_`, by the end of the program.
   bool ending_ = false;
   bool thread_done_ = false;
-  bool left_ = false;
+  bool thread_left_behind_ = false;
 };
 
 }  // namespace eir

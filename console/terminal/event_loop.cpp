@@ -115,7 +115,7 @@ void EventLoop::Deliver(std::vector<InputEvent>& events, Wakeup& wakeup) {
       wakeup.redraw = true;
     } else if (key.event.kind == InputEvent::Kind::kBreak) {
       add_break();
-    } else if (TypeAheadTakes(keys)) {
+    } else if (TypeAheadHasRoom(keys)) {
       events.push_back(key.event);
       ++keys;
     }
@@ -123,8 +123,8 @@ void EventLoop::Deliver(std::vector<InputEvent>& events, Wakeup& wakeup) {
   parsed_.clear();
 }
 
-EventLoop::Wakeup EventLoop::Wait(std::optional<std::chrono::milliseconds> timeout,
-                                  std::vector<InputEvent>& events) {
+EventLoop::Wakeup EventLoop::Sleep(std::optional<std::chrono::milliseconds> timeout,
+                                   std::vector<InputEvent>& events) {
   Wakeup wakeup;
   const std::optional<std::chrono::milliseconds> escape_wait = EscapeWait();
   std::optional<std::chrono::milliseconds> wait = timeout;

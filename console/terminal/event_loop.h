@@ -27,7 +27,7 @@ class EventLoop {
   // terminal has sent, as far as the type-ahead queue can take it; the
   // rest is dropped, as the text-mode keyboard dropped it. Ends the
   // program (ProgramEnd::DisplayGone) for a terminal that has gone away.
-  Wakeup Wait(std::optional<std::chrono::milliseconds> timeout, std::vector<InputEvent>& events);
+  Wakeup Sleep(std::optional<std::chrono::milliseconds> timeout, std::vector<InputEvent>& events);
 
  private:
   void ReadKeys();

@@ -48,10 +48,10 @@ CellStyle StyleOf(ColourMode mode, Attribute attribute, bool underline) {
   return style;
 }
 
-PaintEncoder::PaintEncoder(TerminalStrings strings, ColourMode mode)
+UpdateEncoder::UpdateEncoder(TerminalStrings strings, ColourMode mode)
     : strings_(std::move(strings)), mode_(mode) {}
 
-void PaintEncoder::AppendColours(int foreground, int background, std::string& bytes) const {
+void UpdateEncoder::AppendColours(int foreground, int background, std::string& bytes) const {
   if (mode_ == ColourMode::kDirect || mode_ == ColourMode::kSixteenBySgr) {
     std::string parameters;
     if (foreground >= 0) {
@@ -67,14 +67,14 @@ void PaintEncoder::AppendColours(int foreground, int background, std::string& by
     return;
   }
   if (foreground >= 0) {
-    bytes += Filled(strings_.foreground, TerminalColourOf(mode_, foreground));
+    bytes += WithParameters(strings_.foreground, TerminalColourOf(mode_, foreground));
   }
   if (background >= 0) {
-    bytes += Filled(strings_.background, TerminalColourOf(mode_, background));
+    bytes += WithParameters(strings_.background, TerminalColourOf(mode_, background));
   }
 }
 
-void PaintEncoder::AppendStyle(const CellStyle& style, std::string& bytes) {
+void UpdateEncoder::AppendStyle(const CellStyle& style, std::string& bytes) {
   if (current_ == style) {
     return;
   }
@@ -98,14 +98,14 @@ void PaintEncoder::AppendStyle(const CellStyle& style, std::string& bytes) {
   current_ = style;
 }
 
-void PaintEncoder::AppendClear(std::string& bytes) {
+void UpdateEncoder::AppendClear(std::string& bytes) {
   // Erased in the terminal's own colours.
   bytes += strings_.normal;
   current_ = CellStyle{};
   bytes += strings_.clear;
 }
 
-void PaintEncoder::AppendNotice(int columns, int rows, std::string& bytes) {
+void UpdateEncoder::AppendNotice(int columns, int rows, std::string& bytes) {
   AppendClear(bytes);
   const std::vector<std::string> lines = NoticeLines(columns);
   const int top =
@@ -113,26 +113,27 @@ void PaintEncoder::AppendNotice(int columns, int rows, std::string& bytes) {
   for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) < rows; ++i) {
     const int width = static_cast<int>(DecodeUtf8(lines[i]).size());
     const int x = columns > width ? (columns - width) / 2 : 0;
-    bytes += Filled(strings_.move, top + static_cast<int>(i), x);
+    bytes += WithParameters(strings_.move, top + static_cast<int>(i), x);
     bytes += lines[i];
   }
 }
 
-void PaintEncoder::Encode(const Paint& paint, int columns, int rows, std::string& bytes) {
-  if (paint.notice) {
+void UpdateEncoder::Encode(const TerminalUpdate& update, int columns, int rows,
+                           std::string& bytes) {
+  if (update.notice) {
     AppendNotice(columns, rows, bytes);
     return;
   }
-  if (paint.clear) {
+  if (update.clear) {
     AppendClear(bytes);
   }
-  const PaintCell* previous = nullptr;
-  for (const PaintCell& cell : paint.cells) {
+  const UpdateCell* previous = nullptr;
+  for (const UpdateCell& cell : update.cells) {
     if (strings_.last_cell_scrolls && cell.y == rows - 1 && cell.x == columns - 1) {
       continue;  // it would scroll the picture up a row
     }
     if (previous == nullptr || cell.y != previous->y || cell.x != previous->x + 1) {
-      bytes += Filled(strings_.move, cell.y, cell.x);
+      bytes += WithParameters(strings_.move, cell.y, cell.x);
     }
     AppendStyle(StyleOf(mode_, cell.attribute, cell.underline), bytes);
     AppendUtf8(bytes, cell.glyph);
@@ -140,12 +141,12 @@ void PaintEncoder::Encode(const Paint& paint, int columns, int rows, std::string
   }
 }
 
-void Painter::Apply(const Paint& paint, int columns, int rows) {
-  if (paint.Empty()) {
+void Painter::Apply(const TerminalUpdate& update, int columns, int rows) {
+  if (update.Empty()) {
     return;
   }
   bytes_.clear();
-  encoder_.Encode(paint, columns, rows, bytes_);
+  encoder_.Encode(update, columns, rows, bytes_);
   WriteToTerminal(bytes_);
 }
 

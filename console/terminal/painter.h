@@ -1,5 +1,5 @@
 #pragma once
-// Applies a paint to the terminal: the bytes that draw its cells, in the
+// Applies an update to the terminal: the bytes that draw its cells, in the
 // colours of the terminal's colour mode, made from the terminal's own
 // strings, and written in one burst. The only writer of every picture.
 
@@ -26,14 +26,15 @@ CellStyle StyleOf(ColourMode mode, Attribute attribute, bool underline = false);
 
 // Paints as bytes. Pure but for the terminal library's filling in of the
 // strings' parameters; it keeps what it last set the terminal's colours
-// to, so that each paint sends only the changes.
-class PaintEncoder {
+// to, so that each update sends only the changes.
+class UpdateEncoder {
  public:
-  PaintEncoder(TerminalStrings strings, ColourMode mode);
+  UpdateEncoder(TerminalStrings strings, ColourMode mode);
 
   // Appends to `bytes` what makes a terminal of `terminal_columns` x `terminal_rows`
-  // `paint`.
-  void Encode(const Paint& paint, int terminal_columns, int terminal_rows, std::string& bytes);
+  // `update`.
+  void Encode(const TerminalUpdate& update, int terminal_columns, int terminal_rows,
+              std::string& bytes);
   // The terminal's colours and attributes are unknown from now on: it was
   // given to another program, or cleared.
   void Forget() { current_.reset(); }
@@ -53,12 +54,12 @@ class Painter {
  public:
   Painter(const TerminalStrings& strings, ColourMode mode) : encoder_(strings, mode) {}
 
-  // Sends the paint in one burst; an empty paint sends nothing.
-  void Apply(const Paint& paint, int terminal_columns, int terminal_rows);
+  // Sends the update in one burst; an empty update sends nothing.
+  void Apply(const TerminalUpdate& update, int terminal_columns, int terminal_rows);
   void Forget() { encoder_.Forget(); }
 
  private:
-  PaintEncoder encoder_;
+  UpdateEncoder encoder_;
   std::string bytes_;  // kept for its storage
 };
 

@@ -44,7 +44,7 @@ char32_t BlockOf(CursorShape shape) {
   return U'█';
 }
 
-void AddCell(Paint& paint, int row, int column, const Cell& cell, BlinkPhases phases,
+void AddCell(TerminalUpdate& update, int row, int column, const Cell& cell, BlinkPhases phases,
              const std::optional<CursorShape>& cursor, const TerminalLayout& layout) {
   const bool hidden_by_blink = cell.attribute.blinking() && !phases.text_shown;
   char32_t left = hidden_by_blink ? U' ' : Shown(GlyphOf(cell.code));
@@ -55,9 +55,9 @@ void AddCell(Paint& paint, int row, int column, const Cell& cell, BlinkPhases ph
   }
   const int y = layout.top + row - 1;
   const int x = layout.left + (column - 1) * layout.cell_width;
-  paint.cells.push_back({y, x, left, cell.attribute, underline});
+  update.cells.push_back({y, x, left, cell.attribute, underline});
   if (layout.cell_width == 2) {
-    paint.cells.push_back({y, x + 1, right, cell.attribute, underline});
+    update.cells.push_back({y, x + 1, right, cell.attribute, underline});
   }
 }
 
@@ -95,16 +95,16 @@ CursorShape CursorShapeOf(CursorLines lines) {
 }
 
 void Diff(const TerminalPicture& shown, const Screen& wanted, BlinkPhases phases,
-          const TerminalLayout& layout, Paint& paint) {
-  paint.clear = false;
-  paint.notice = false;
-  paint.cells.clear();
+          const TerminalLayout& layout, TerminalUpdate& update) {
+  update.clear = false;
+  update.notice = false;
+  update.cells.clear();
   const bool whole = !shown.known || !(shown.layout == layout);
   if (!layout.fits) {
-    paint.notice = whole;
+    update.notice = whole;
     return;
   }
-  paint.clear = whole;
+  update.clear = whole;
   const DrawnCursor cursor = CursorIn(wanted, phases, layout);
   const DrawnCursor old_cursor =
       whole ? DrawnCursor{} : CursorIn(shown.screen, shown.phases, shown.layout);
@@ -119,7 +119,7 @@ void Diff(const TerminalPicture& shown, const Screen& wanted, BlinkPhases phases
     for (int column = 1; column <= kScreenColumns; ++column) {
       if (change.At(row, column)) {
         const bool on_cursor = CellOf(cursor) == CursorCell{row, column};
-        AddCell(paint, row, column, wanted.at(row, column), phases,
+        AddCell(update, row, column, wanted.at(row, column), phases,
                 on_cursor ? std::optional<CursorShape>(cursor.shape) : std::nullopt, layout);
       }
     }

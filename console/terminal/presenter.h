@@ -34,27 +34,27 @@ struct TerminalPicture {
 };
 
 // One terminal column of a cell: a cell two columns wide is two of them.
-struct PaintCell {
+struct UpdateCell {
   int y = 0;  // terminal row and column, from 0
   int x = 0;
   char32_t glyph = U' ';
   Attribute attribute;  // its colours
   bool underline = false;
-  bool operator==(const PaintCell&) const = default;
+  bool operator==(const UpdateCell&) const = default;
 };
 
-struct Paint {
+struct TerminalUpdate {
   bool clear = false;   // erase the whole terminal first
   bool notice = false;  // too small for the picture: show only the notice
-  std::vector<PaintCell> cells;
+  std::vector<UpdateCell> cells;
 
   bool Empty() const { return !clear && !notice && cells.empty(); }
 };
 
-// The paint that makes a terminal showing `shown` show `wanted`, laid out
+// The update that makes a terminal showing `shown` show `wanted`, laid out
 // by `layout`, with the blinking cells and the cursor in `phases`. Into
-// `paint`, whose storage it reuses: a blink then allocates nothing.
+// `update`, whose storage it reuses: a blink then allocates nothing.
 void Diff(const TerminalPicture& shown, const Screen& wanted, BlinkPhases phases,
-          const TerminalLayout& layout, Paint& paint);
+          const TerminalLayout& layout, TerminalUpdate& update);
 
 }  // namespace eir

@@ -22,8 +22,8 @@ void TerminalIo::Repaint() {
     return;
   }
   const BlinkPhases phases = BlinkPhasesAt(clock().Now());
-  Diff(shown_, wanted_, phases, layout_, paint_);
-  painter_.Apply(paint_, size_.columns, size_.rows);
+  Diff(shown_, wanted_, phases, layout_, update_);
+  painter_.Apply(update_, size_.columns, size_.rows);
   shown_ = {true, layout_, wanted_, phases};
 }
 
@@ -60,7 +60,7 @@ void TerminalIo::HoldWhileUnseen(std::vector<InputEvent>& events, std::size_t fr
     for (std::size_t at = from; at < events.size(); ++at) {
       if (events[at].kind == InputEvent::Kind::kBreak) {
         events[kept++] = events[at];
-      } else if (TypeAheadTakes(held_.size())) {
+      } else if (TypeAheadHasRoom(held_.size())) {
         held_.push_back(events[at]);
       }
     }
@@ -76,7 +76,7 @@ void TerminalIo::HoldWhileUnseen(std::vector<InputEvent>& events, std::size_t fr
 void TerminalIo::Sleep(std::optional<std::chrono::milliseconds> timeout,
                        std::vector<InputEvent>& events) {
   const std::size_t before = events.size();
-  if (loop_.Wait(timeout, events).redraw) {
+  if (loop_.Sleep(timeout, events).redraw) {
     RedrawWhole();
   }
   HoldWhileUnseen(events, before);

@@ -53,7 +53,7 @@ class TerminalIo final : public BlinkingIo {
   TerminalLayout layout_;
   TerminalPicture shown_;  // the front buffer
   Screen wanted_;          // the back buffer: the model's screen as last presented
-  Paint paint_;            // what the last repaint sent, kept for its storage
+  TerminalUpdate update_;  // what the last repaint sent, kept for its storage
   bool have_wanted_ = false;
   // What of the blinks is shown; while nothing shown blinks, a wait wakes
   // for nothing but input and its deadline.

@@ -35,7 +35,7 @@ std::string TerminfoString(const char* name) {
   return bytes;
 }
 
-std::string Filled(const std::string& capability, int first, int second) {
+std::string WithParameters(const std::string& capability, int first, int second) {
   if (capability.empty()) {
     return {};
   }

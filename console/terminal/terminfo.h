@@ -17,7 +17,7 @@ namespace eir {
 std::string TerminfoString(const char* name);
 
 // `capability` with its parameters filled in, as the description says.
-std::string Filled(const std::string& capability, int first, int second = 0);
+std::string WithParameters(const std::string& capability, int first, int second = 0);
 
 // What the game sends, from the loaded description. Each is empty where
 // the description has none, but `move`, which every terminal the game

@@ -10,7 +10,7 @@
 
 namespace eir {
 
-void WindowEventLoop::Take(const SDL_Event& event, std::vector<InputEvent>& events) {
+void WindowEventLoop::Handle(const SDL_Event& event, std::vector<InputEvent>& events) {
   switch (event.type) {
     case SDL_QUIT:
       // The close button: what a user of a window expects, at once.
@@ -48,8 +48,8 @@ void WindowEventLoop::Take(const SDL_Event& event, std::vector<InputEvent>& even
   }
 }
 
-void WindowEventLoop::Wait(std::optional<std::chrono::milliseconds> timeout,
-                           std::vector<InputEvent>& events) {
+void WindowEventLoop::Sleep(std::optional<std::chrono::milliseconds> timeout,
+                            std::vector<InputEvent>& events) {
   SDL_Event event;
   int got = 0;
   if (!timeout) {
@@ -64,14 +64,14 @@ void WindowEventLoop::Wait(std::optional<std::chrono::milliseconds> timeout,
   if (got == 0) {
     return;
   }
-  Take(event, events);
+  Handle(event, events);
   // Everything that has come with it is taken too, as the keyboard took
   // every key: the console keeps what its queue holds and the rest are
   // lost, so that a burst of keys, or a key held down, never plays on
   // after it has ended. What comes meanwhile waits for the next wait.
   SDL_PumpEvents();
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-    Take(event, events);
+    Handle(event, events);
   }
 }
 

@@ -22,10 +22,10 @@ class WindowEventLoop {
   // has come by then. Tells the window when the display lost its picture.
   // Ends the program (ProgramEnd::Ended) when the window's close button is
   // pressed.
-  void Wait(std::optional<std::chrono::milliseconds> timeout, std::vector<InputEvent>& events);
+  void Sleep(std::optional<std::chrono::milliseconds> timeout, std::vector<InputEvent>& events);
 
  private:
-  void Take(const SDL_Event& event, std::vector<InputEvent>& events);
+  void Handle(const SDL_Event& event, std::vector<InputEvent>& events);
 
   WindowSession& window_;
   KeyTranslator keys_;

@@ -11,7 +11,7 @@ void WindowIo::Show(const DotImage& dots, std::span<const DotRect> drawn) {
 
 void WindowIo::Sleep(std::optional<std::chrono::milliseconds> timeout,
                      std::vector<InputEvent>& events) {
-  loop_.Wait(timeout, events);
+  loop_.Sleep(timeout, events);
 }
 
 }  // namespace eir
