@@ -28,8 +28,9 @@ struct HandlerState {
   volatile std::sig_atomic_t continued = 0;
   struct termios saved_termios {};
   bool have_termios = false;
-  // The terminal's device, opened afresh by a handler that must not block.
-  char terminal_path[256] = {};
+  // The file status flags of the terminal's descriptor as found, which a
+  // handler's write that must not block puts back.
+  int output_flags = -1;
   char restore[256] = {};
   volatile std::sig_atomic_t restore_length = 0;
 };
@@ -94,13 +95,10 @@ void RestoreTerminalNow() {
   if (handler_state.have_termios) {
     tcsetattr(STDIN_FILENO, TCSANOW, &handler_state.saved_termios);
   }
-  if (handler_state.terminal_path[0] != 0) {
-    WriteWithin(handler_state.terminal_path, handler_state.restore, length, kRestoreBound);
-  } else {
-    // A terminal without a name to open afresh: its own descriptor, which
-    // waits for a terminal that does not read.
-    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, handler_state.restore, length);
-  }
+  // Through the descriptor the game writes to: the terminal's device may
+  // be closed to this user (a game run with su or runuser in another's
+  // terminal), and a name opened afresh would not reach it.
+  WriteWithin(handler_state.restore, length, kRestoreBound, handler_state.output_flags);
 }
 
 // Ends the process as `signal_number` does by default, as seen by whoever
@@ -185,10 +183,7 @@ SignalWatch::SignalWatch() {
   handler_state.pipe_read = fds[0];
   handler_state.pipe_write = fds[1];
   handler_state.have_termios = tcgetattr(STDIN_FILENO, &handler_state.saved_termios) == 0;
-  if (ttyname_r(STDOUT_FILENO, handler_state.terminal_path, sizeof handler_state.terminal_path) !=
-      0) {
-    handler_state.terminal_path[0] = 0;
-  }
+  handler_state.output_flags = TerminalFlags();
   ForEachEndingSignal([](int signal_number) { Install(signal_number, OnEndingSignal, 0); });
   Install(SIGINT, OnInterrupt, SA_RESTART);
   Install(SIGWINCH, OnResize, SA_RESTART);

@@ -18,6 +18,37 @@ std::int64_t NowMs() {
   return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
+// Writes to a descriptor that does not block, waiting for room at most
+// `bound_ms` at a time without progress. The bytes written.
+std::size_t WriteWaitingForRoom(const char* bytes, std::size_t length, std::int64_t bound_ms) {
+  std::int64_t give_up = NowMs() + bound_ms;
+  std::size_t at = 0;
+  while (at < length) {
+    const ssize_t written = write(STDOUT_FILENO, bytes + at, length - at);
+    if (written > 0) {
+      at += static_cast<std::size_t>(written);
+      give_up = NowMs() + bound_ms;
+      continue;
+    }
+    if (written < 0 && errno != EAGAIN && errno != EINTR) {
+      break;  // gone
+    }
+    const std::int64_t left = give_up - NowMs();
+    if (left <= 0) {
+      break;
+    }
+    // Until the terminal has room again, or the bound.
+    pollfd room{STDOUT_FILENO, POLLOUT, 0};
+    if (poll(&room, 1, static_cast<int>(left)) < 0 && errno != EINTR) {
+      break;
+    }
+    if ((room.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+      break;
+    }
+  }
+  return at;
+}
+
 }  // namespace
 
 void WriteToTerminal(std::string_view bytes) {
@@ -33,44 +64,24 @@ void WriteToTerminal(std::string_view bytes) {
   }
 }
 
-bool WriteWithin(const char* path, const char* bytes, std::size_t length,
-                 std::chrono::milliseconds bound) {
-  const int terminal = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (terminal < 0) {
+int TerminalFlags() {
+  return fcntl(STDOUT_FILENO, F_GETFL);
+}
+
+bool WriteWithin(const char* bytes, std::size_t length, std::chrono::milliseconds bound,
+                 int found_flags) {
+  if (found_flags < 0 || fcntl(STDOUT_FILENO, F_SETFL, found_flags | O_NONBLOCK) < 0) {
     return false;
   }
-  const std::int64_t give_up = NowMs() + bound.count();
-  std::size_t at = 0;
-  while (at < length) {
-    const ssize_t written = write(terminal, bytes + at, length - at);
-    if (written > 0) {
-      at += static_cast<std::size_t>(written);
-      continue;
-    }
-    if (written < 0 && errno != EAGAIN && errno != EINTR) {
-      break;  // gone
-    }
-    const std::int64_t left = give_up - NowMs();
-    if (left <= 0) {
-      break;
-    }
-    // Until the terminal has room again, or the bound.
-    pollfd room{terminal, POLLOUT, 0};
-    if (poll(&room, 1, static_cast<int>(left)) < 0 && errno != EINTR) {
-      break;
-    }
-    if ((room.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
-      break;
-    }
-  }
+  std::size_t at = WriteWaitingForRoom(bytes, length, bound.count());
   if (at < length) {
     // A last try: what the terminal has not read of the picture would only
     // be drawn over, and once it is dropped the rest fits.
-    tcflush(terminal, TCOFLUSH);
-    const ssize_t written = write(terminal, bytes + at, length - at);
+    tcflush(STDOUT_FILENO, TCOFLUSH);
+    const ssize_t written = write(STDOUT_FILENO, bytes + at, length - at);
     at += written > 0 ? static_cast<std::size_t>(written) : 0;
   }
-  close(terminal);
+  fcntl(STDOUT_FILENO, F_SETFL, found_flags);
   return at == length;
 }
 

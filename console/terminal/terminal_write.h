@@ -1,23 +1,27 @@
 #pragma once
-// The one way bytes reach the terminal.
+// The one way bytes reach the terminal: through standard output, the
+// descriptor the game was given, whoever may open the terminal's device.
 
 #include <chrono>
 #include <string_view>
 
 namespace eir {
 
-// Writes all of `bytes` to standard output, waiting for the terminal to
-// take them; gives up on a terminal that has gone (the event loop finds
-// out).
+// Writes all of `bytes` to the terminal, waiting for it to take them;
+// gives up on a terminal that has gone (the event loop finds out).
 void WriteToTerminal(std::string_view bytes);
 
-// Writes `bytes` to the terminal device at `path`, for a terminal that may
-// have stopped reading: through a file description of its own that does
-// not block, waiting at most `bound` for the terminal to take them; then
-// what the terminal has not read yet is dropped to make room. Safe in a
-// signal handler: it calls nothing but the system. True when all of it
-// went out.
-bool WriteWithin(const char* path, const char* bytes, std::size_t length,
-                 std::chrono::milliseconds bound);
+// Writes `bytes` to a terminal that may have stopped reading: without
+// blocking, waiting at most `bound` for it to take them; then what the
+// terminal has not read yet is dropped to make room. The descriptor does
+// not block meanwhile; after, its file status flags are `found_flags`
+// again (as they were found at the start, whoever changed them since).
+// Safe in a signal handler: it calls nothing but the system. True when
+// all of it went out.
+bool WriteWithin(const char* bytes, std::size_t length, std::chrono::milliseconds bound,
+                 int found_flags);
+
+// The file status flags of the terminal's descriptor now (fcntl F_GETFL).
+int TerminalFlags();
 
 }  // namespace eir

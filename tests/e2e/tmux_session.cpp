@@ -252,6 +252,11 @@ bool TmuxSession::WaitUntilInputRead(double seconds) {
   return empty_in_a_row >= 2;
 }
 
+std::string TmuxSession::PaneFormat(const std::string& format) {
+  const std::string said = Tmux("display -p " + ShellQuoted(format));
+  return said.substr(0, said.find('\n'));
+}
+
 int TmuxSession::GamePid() {
   const std::string shell_pid = Tmux("display -p '#{pane_pid}'");
   const std::string child =

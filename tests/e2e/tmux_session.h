@@ -72,6 +72,8 @@ class TmuxSession {
   // been taken in (or dropped) before the next is typed.
   bool WaitUntilInputRead(double seconds = 30);
 
+  // What tmux says of the pane in `format`, such as "#{alternate_on}".
+  std::string PaneFormat(const std::string& format);
   // The rows of the pane as UTF-8, trailing blanks kept.
   std::vector<std::string> Text();
   TerminalScreen Capture();

@@ -1,4 +1,6 @@
+#include <pwd.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -610,6 +612,79 @@ TEST(RealTerminal, SigtermRestoresTheTerminal) {
   EXPECT_EQ(session.WaitForExit(), 128 + SIGTERM);
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
 }
+
+// A copy of the game that the user nobody can run, wherever the tree is.
+class GameForNobody {
+ public:
+  GameForNobody() : folder_(testing::MakeTemporaryFolder("eir-nobody")) {
+    std::filesystem::permissions(
+        folder_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                     std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                     std::filesystem::perms::others_exec);
+    std::filesystem::copy_file(GameBinary(), path());
+  }
+  ~GameForNobody() { std::filesystem::remove_all(folder_); }
+  GameForNobody(const GameForNobody&) = delete;
+  GameForNobody& operator=(const GameForNobody&) = delete;
+
+  std::string path() const { return folder_ + "/eight-in-a-row"; }
+
+ private:
+  std::string folder_;
+};
+
+class AsAnotherUser : public ::testing::TestWithParam<bool> {};
+
+// The game run as another user in a terminal that this user cannot open,
+// as with su or runuser in another's terminal: here as nobody, in a pane
+// of root's. Whether it ends by the exit item or by SIGTERM, the terminal
+// is given back whole, not only its modes.
+TEST_P(AsAnotherUser, TheTerminalIsGivenBackWhole) {
+  if (getuid() != 0) {
+    GTEST_SKIP() << "only root can run the game as nobody in a terminal of its own";
+  }
+  const passwd* nobody = getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  const GameForNobody game;
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect,
+                      "setpriv --reuid=nobody --regid=" + std::to_string(nobody->pw_gid) +
+                          " --clear-groups --inh-caps=-all ",
+                      game.path());
+  ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д"))) << session.Stderr();
+  // Full screen: the alternate screen, the cursor hidden, the keypad in
+  // application mode.
+  ASSERT_EQ(session.PaneFormat("#{alternate_on}#{cursor_flag}#{keypad_flag}"), "101");
+  if (GetParam()) {
+    const int pid = session.GamePid();
+    ASSERT_NE(pid, 0);
+    kill(pid, SIGTERM);
+    EXPECT_EQ(session.WaitForExit(), 128 + SIGTERM);
+  } else {
+    session.SendKeys({"Down", "Down", "Enter"});
+    EXPECT_EQ(session.WaitForExit(), 0);
+  }
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+  EXPECT_EQ(session.PaneFormat("#{alternate_on}"), "0") << "still on the alternate screen";
+  EXPECT_EQ(session.PaneFormat("#{cursor_flag}"), "1") << "the cursor is still hidden";
+  EXPECT_EQ(session.PaneFormat("#{keypad_flag}#{keypad_cursor_flag}"), "00")
+      << "the keypad is still in application mode";
+  // What is typed now is echoed in the terminal's own colours.
+  session.SendText("e");
+  ASSERT_TRUE(session.WaitFor(ShowsText("e")));
+  for (const auto& row : session.Capture()) {
+    for (const TerminalCell& cell : row) {
+      if (cell.glyph == U"e") {
+        EXPECT_EQ(cell.foreground, -1) << "the colours were not reset";
+        EXPECT_EQ(cell.background, -1) << "the colours were not reset";
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, AsAnotherUser, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& by_signal) {
+                           return by_signal.param ? "BySigterm" : "ByTheExitItem";
+                         });
 
 class Crash : public ::testing::TestWithParam<const char*> {};
 
