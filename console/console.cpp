@@ -116,6 +116,10 @@ void Console::ScrollWindow() {
 bool Console::Queue(const std::vector<InputEvent>& events) {
   bool pressed = false;
   for (const InputEvent& event : events) {
+    if (!key_seen_) {
+      key_seen_ = true;
+      speaker_.ExpectSound();
+    }
     pressed = true;
     switch (event.kind) {
       case InputEvent::Kind::kKey:

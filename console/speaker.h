@@ -29,6 +29,9 @@ class Speaker {
   virtual void StopAt(Nanoseconds time) = 0;
   // Stops any sound at once, the part still on its way included.
   virtual void Silence() = 0;
+  // A key has come, so a tone may soon be asked for: a speaker that must
+  // load its library first may begin.
+  virtual void ExpectSound() {}
   // Why the game was not heard, or not all of it, in a line for after the
   // game; nothing when it was. Asked once the game has ended, and bounded
   // in time like the speaker's end.

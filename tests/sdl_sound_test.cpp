@@ -21,6 +21,7 @@
 #include "console/ending.h"
 #include "console/run_program.h"
 #include "console/sound/device_speaker.h"
+#include "console/sound/sdl_device.h"
 #include "console/tones/square_wave.h"
 #include "support/sound_analysis.h"
 
@@ -252,9 +253,18 @@ TEST(SdlSpeaker, ADeviceTooSlowToPlayTheLastSoundsWithinTheEndsBoundHasTheEndSay
   {
     DiskDriverPipe pipe;
     SystemClock clock;
-    DeviceSpeaker speaker(clock);
+    // The end comes once the device plays: one still opening then is one
+    // that did not answer.
+    std::atomic<bool> playing{false};
+    DeviceSpeaker speaker(clock, PrepareSdlAudio(), [&](SpeakerPhase phase) {
+      playing = playing || phase == SpeakerPhase::kPlaying;
+    });
     speaker.Play(100, clock.Now(), kClockTick);
     speaker.StopAt(clock.Now() + kClockTick);
+    for (int i = 0; i < 2000 && !playing; ++i) {
+      std::this_thread::sleep_for(milliseconds(10));
+    }
+    ASSERT_TRUE(playing);
     EXPECT_EQ(Said(speaker), "the sound device did not play the last sounds in time");
   }
   unsetenv("SDL_DISKAUDIODELAY");

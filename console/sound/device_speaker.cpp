@@ -1,17 +1,16 @@
 #include "console/sound/device_speaker.h"
 
-#include <optional>
-#include <string>
 #include <system_error>
 #include <utility>
 
 #include "console/sound/sdl_device.h"
-#include "console/sound/speaker_state.h"
 
 namespace eir {
 
-DeviceSpeaker::DeviceSpeaker(Clock& clock) : state_(std::make_shared<SpeakerState>(clock)) {
-  PrepareSdlDevice();
+DeviceSpeaker::DeviceSpeaker(Clock& clock) : DeviceSpeaker(clock, PrepareSdlAudio()) {}
+
+DeviceSpeaker::DeviceSpeaker(Clock& clock, StartAudio start_audio, PhaseObserver observer)
+    : state_(std::make_shared<SpeakerState>(clock, std::move(start_audio), std::move(observer))) {
   try {
     thread_ = std::thread([state = state_] { state->Run(); });
   } catch (const std::system_error& error) {
@@ -45,11 +44,12 @@ void DeviceSpeaker::Silence() {
   state_->Silence();
 }
 
+void DeviceSpeaker::ExpectSound() {
+  state_->ExpectSound();
+}
+
 ProblemOrNone DeviceSpeaker::WhyNotHeard() {
-  if (std::optional<std::string> why = state_->Problem()) {
-    return Problem{std::move(*why)};
-  }
-  return std::nullopt;
+  return state_->WhyNotHeard();
 }
 
 std::unique_ptr<Speaker> OpenDeviceSpeaker(Clock& clock) {

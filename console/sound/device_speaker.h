@@ -1,8 +1,8 @@
 #pragma once
 // The speaker that a front end gives the console: the machine's sound
 // device through SDL2, on one thread of the speaker's own. That thread
-// loads SDL at the first sound, opens the device while there is something
-// to hear and closes it half a second after; when SDL or the device fails,
+// loads SDL at the first key, opens the device while there is something to
+// hear and closes it half a second after; when SDL or the device fails,
 // the game goes on silent and the speaker says why after the game. The
 // console's pacing of tones never depends on it, and nothing here waits on
 // the device for longer than a player would wait.
@@ -14,6 +14,8 @@
 #include <thread>
 
 #include "console/clock.h"
+#include "console/sound/audio_device.h"
+#include "console/sound/speaker_state.h"
 #include "console/speaker.h"
 
 namespace eir {
@@ -27,13 +29,14 @@ inline constexpr Nanoseconds kCloseLimit = std::chrono::milliseconds(100);
 // null sink renders two seconds ahead while it has no client).
 inline constexpr Nanoseconds kNoAnswerLimit = std::chrono::milliseconds(2500);
 
-class SpeakerState;
-
 class DeviceSpeaker final : public Speaker {
  public:
-  // Loads nothing yet: SDL waits for the first tone. `clock` is the
+  // Loads nothing yet: SDL waits for the first key. `clock` is the
   // console's, read from the speaker's threads too.
   explicit DeviceSpeaker(Clock& clock);
+  // On the audio that `start_audio` gives instead of SDL's; `observer`
+  // is told of every phase the speaker's thread moves to.
+  DeviceSpeaker(Clock& clock, StartAudio start_audio, PhaseObserver observer = {});
   // Lets what was asked for be heard (within `kPlayOutLimit`), then closes
   // the device (for at most `kCloseLimit` more).
   ~DeviceSpeaker() override;
@@ -43,11 +46,11 @@ class DeviceSpeaker final : public Speaker {
   void Play(int frequency_hz, Nanoseconds start, Nanoseconds duration) override;
   void StopAt(Nanoseconds time) override;
   void Silence() override;
-  // Why the game was not heard, or not all of it. When the device is still
-  // opening for a sound, waits for the outcome, at most until the sound has
-  // waited `kNoAnswerLimit`; then lets what was asked for be heard (for at
-  // most `kPlayOutLimit`), so that a device that does not play all of it by
-  // then is told.
+  void ExpectSound() override;
+  // Why the game was not heard, or not all of it. Lets what was asked for
+  // be heard first (for at most `kPlayOutLimit`), so that a device that
+  // does not play all of it by then is told; a sound that still waits for
+  // the device to open by then was not answered.
   ProblemOrNone WhyNotHeard() override;
 
  private:

@@ -6,11 +6,12 @@
 
 namespace eir {
 
-void PrepareSdlDevice() {
+StartAudio PrepareSdlAudio() {
   // SDL asks PulseAudio to keep no more than its own small buffer ready;
   // the client library takes a larger one from here. A user's own choice
   // stands.
   setenv("PULSE_LATENCY_MSEC", std::to_string(sdl_device::kServerBufferMs).c_str(), 0);
+  return &SdlAudio::Start;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
@@ -30,7 +31,7 @@ void SdlAudioDevice::Callback(void* self, std::uint8_t* stream, int length) {
                                           static_cast<std::size_t>(length) / sizeof(std::int16_t)));
 }
 
-Expected<std::unique_ptr<SdlAudio>> SdlAudio::Start() {
+Expected<std::unique_ptr<AudioSystem>> SdlAudio::Start() {
   Expected<SdlAudioLibrary> sdl = LoadSdlAudioLibrary();
   if (!sdl) {
     return sdl.problem();
@@ -39,14 +40,14 @@ Expected<std::unique_ptr<SdlAudio>> SdlAudio::Start() {
   if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return Problem{std::string("no sound: ") + sdl->GetError()};
   }
-  return std::unique_ptr<SdlAudio>(new SdlAudio(*sdl));
+  return std::unique_ptr<AudioSystem>(new SdlAudio(*sdl));
 }
 
 SdlAudio::~SdlAudio() {
   sdl_.QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Expected<std::unique_ptr<SdlAudioDevice>> SdlAudio::Open(RenderBlock render, void* listener) {
+Expected<std::unique_ptr<AudioDevice>> SdlAudio::Open(RenderBlock render, void* listener) {
   auto device = std::make_unique<SdlAudioDevice>(sdl_, render, listener);
   SDL_AudioSpec wanted{};
   wanted.freq = sdl_device::kSampleRate;
@@ -63,7 +64,7 @@ Expected<std::unique_ptr<SdlAudioDevice>> SdlAudio::Open(RenderBlock render, voi
     return Problem{std::string("no sound: ") + sdl_.GetError()};
   }
   sdl_.PauseAudioDevice(device->id_, 0);
-  return device;
+  return std::unique_ptr<AudioDevice>(std::move(device));
 }
 
 }  // namespace eir

@@ -14,32 +14,28 @@
 #include <span>
 #include <string>
 
+#include "console/sound/audio_device.h"
 #include "console/sound/device_timing.h"
 #include "console/sound/sdl_library.h"
 
 namespace eir {
 
-// Settings of the whole process that the device needs, made before the
-// speaker's threads start: none of the threads running then reads the
-// environment.
-void PrepareSdlDevice();
+// Makes the settings of the whole process that SDL's audio needs, and
+// gives the speaker's start of it. Called before the speaker's threads
+// start: none of the threads running then reads the environment.
+StartAudio PrepareSdlAudio();
 
-// Renders the next block; called on SDL's audio thread.
-using RenderBlock = void (*)(void* listener, std::span<std::int16_t> block);
-
-// An open device: it plays from the moment it opens until it is closed.
-class SdlAudioDevice {
+// An open device: SDL asks for its blocks on an audio thread of its own.
+class SdlAudioDevice final : public AudioDevice {
  public:
   SdlAudioDevice(const SdlAudioLibrary& sdl, RenderBlock render, void* listener)
       : sdl_(sdl), render_(render), listener_(listener) {}
-  // Closes it: SDL's audio thread has ended when this returns.
-  ~SdlAudioDevice();
+  // SDL's audio thread has ended when this returns.
+  ~SdlAudioDevice() override;
   SdlAudioDevice(const SdlAudioDevice&) = delete;
   SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
-  // The device went away (unplugged, the sound server ended): SDL goes on
-  // asking for blocks, at the device's pace, and drops them.
-  bool lost() const;
+  bool lost() const override;
 
  private:
   friend class SdlAudio;
@@ -51,19 +47,17 @@ class SdlAudioDevice {
   SDL_AudioDeviceID id_ = 0;
 };
 
-// SDL's audio subsystem, held from the speaker's first sound to its end;
+// SDL's audio subsystem, held from the first key or sound to the end;
 // SDL counts its users, so a front end's own use of SDL is not disturbed.
-class SdlAudio {
+class SdlAudio final : public AudioSystem {
  public:
   // Loads SDL and starts its audio, or says why it cannot.
-  static Expected<std::unique_ptr<SdlAudio>> Start();
-  ~SdlAudio();
+  static Expected<std::unique_ptr<AudioSystem>> Start();
+  ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
-  // Opens the default device, playing at once what `render` renders, or
-  // says why it cannot.
-  Expected<std::unique_ptr<SdlAudioDevice>> Open(RenderBlock render, void* listener);
+  Expected<std::unique_ptr<AudioDevice>> Open(RenderBlock render, void* listener) override;
 
  private:
   explicit SdlAudio(const SdlAudioLibrary& sdl) : sdl_(sdl) {}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <thread>
 
 #include "console/sound/device_speaker.h"
 
@@ -21,57 +22,310 @@ constexpr std::string_view kLastSoundsNotPlayed =
 
 }  // namespace
 
+template <typename Call>
+bool SpeakerState::Outside(Lock& lock, Call call) {
+  lock.unlock();
+  call();
+  lock.lock();
+  return !thread_left_behind_;
+}
+
+SpeakerState::SpeakerState(Clock& clock, StartAudio start_audio, PhaseObserver observer)
+    : clock_(clock), start_audio_(std::move(start_audio)), observer_(std::move(observer)) {}
+
+// The console's thread.
+
 void SpeakerState::Play(int frequency_hz, Nanoseconds start, Nanoseconds duration) {
   {
     const std::lock_guard lock(mutex_);
-    if (silent_) {
+    if (duration > Nanoseconds{0}) {
+      asked_ = true;
+    }
+    if (problem_) {
       return;
     }
-    if (!playing_) {
+    if (duration > Nanoseconds{0} && !device_playing()) {
       const Nanoseconds now = clock_.Now();
-      waiting_since_ = waiting_since_.value_or(now);
+      if (!waiting_since_) {
+        waiting_since_ = now;
+        waiting_from_ = start;
+      }
       GiveUpWhenNoAnswer(now);
-      if (silent_) {
+      if (problem_) {
         return;
       }
     }
-    try {
-      track_.Play(frequency_hz, start, duration);
-    } catch (const std::bad_alloc&) {
-      return;  // a tone is not worth stopping the game for
+    hand_over_.Push({ToneCommand::Kind::kPlay, frequency_hz, start, duration});
+  }
+  wake_up_.Signal();
+}
+
+void SpeakerState::StopAt(Nanoseconds time) {
+  {
+    const std::lock_guard lock(mutex_);
+    if (waiting_since_ && time <= waiting_from_) {
+      waiting_since_.reset();
     }
+    hand_over_.Push({ToneCommand::Kind::kStopAt, 0, time, Nanoseconds{0}});
+  }
+  wake_up_.Signal();
+}
+
+void SpeakerState::Silence() {
+  {
+    const std::lock_guard lock(mutex_);
+    waiting_since_.reset();
+    hand_over_.Push({ToneCommand::Kind::kSilence, 0, Nanoseconds{0}, Nanoseconds{0}});
+  }
+  wake_up_.Signal();
+}
+
+void SpeakerState::ExpectSound() {
+  {
+    const std::lock_guard lock(mutex_);
+    if (key_pressed_) {
+      return;
+    }
+    key_pressed_ = true;
+  }
+  wake_up_.Signal();
+}
+
+ProblemOrNone SpeakerState::WhyNotHeard() {
+  Lock lock(mutex_);
+  BeginEnd();
+  // A device that has not opened for a sound by the end is one that did
+  // not answer: the end does not wait for it.
+  if (waiting_since_ && !device_playing()) {
+    GoSilent(heard_before_ ? kLastSoundsNotPlayed : kNoAnswer);
+  }
+  while (device_playing() && clock_.Now() < *play_out_by_) {
+    changed_.wait_for(lock, *play_out_by_ - clock_.Now());
+  }
+  // The speaker's thread did not get to judge the play-out in time.
+  if (device_playing() && !PlayedOut()) {
+    GoSilent(kLastSoundsNotPlayed);
+  }
+  // A game that asked for no sound has nothing to say.
+  if (!problem_ || !asked_) {
+    return std::nullopt;
+  }
+  return Problem{problem_->empty() ? "no sound" : *problem_};
+}
+
+void SpeakerState::NoThread(const char* why) {
+  const std::lock_guard lock(mutex_);
+  GoSilent("no sound: ", why);
+  phase_ = SpeakerPhase::kEnded;
+}
+
+bool SpeakerState::End() {
+  Lock lock(mutex_);
+  BeginEnd();
+  const Nanoseconds give_up = (device_playing() ? *play_out_by_ : clock_.Now()) + kCloseLimit;
+  while (phase_ != SpeakerPhase::kEnded && clock_.Now() < give_up) {
+    changed_.wait_for(lock, give_up - clock_.Now());
+  }
+  if (phase_ == SpeakerPhase::kEnded) {
+    return true;
+  }
+  thread_left_behind_ = true;
+  closing_ = true;
+  // A block begun before the renderer could see that is let finish: it
+  // reads the clock.
+  while (rendering_.load() > 0) {
+    std::this_thread::yield();
+  }
+  return false;
+}
+
+void SpeakerState::BeginEnd() {
+  if (!play_out_by_) {
+    play_out_by_ = clock_.Now() + kPlayOutLimit;
+    wake_up_.Signal();
+  }
+}
+
+// The speaker's thread.
+
+void SpeakerState::Run() {
+  Lock lock(mutex_);
+  // Whatever goes wrong here (the library's failure, no memory) leaves the
+  // game silent, with a reason; nothing may escape the thread.
+  try {
+    while (phase_ != SpeakerPhase::kEnded) {
+      MoveTo(lock, Step(lock));
+    }
+  } catch (const std::exception& error) {
+    if (!lock.owns_lock()) {
+      lock.lock();
+    }
+    GoSilent("sound stopped: ", error.what());
+    Outside(lock, [&] {
+      closing_ = true;
+      device_.reset();
+      audio_.reset();
+    });
+    phase_ = SpeakerPhase::kEnded;
+    changed_.notify_all();
+  }
+}
+
+// Every move of the speaker's thread from one phase to the next.
+SpeakerPhase SpeakerState::Step(Lock& lock) {
+  if (thread_left_behind_) {
+    return SpeakerPhase::kEnded;
+  }
+  if (problem_ && phase_ != SpeakerPhase::kLost) {
+    return SpeakerPhase::kLost;
+  }
+  switch (phase_) {
+    case SpeakerPhase::kNoDevice:
+      return WaitForSound(lock);
+    case SpeakerPhase::kStarting:
+      return StartLibrary(lock);
+    case SpeakerPhase::kOpening:
+      return OpenDevice(lock);
+    case SpeakerPhase::kPlaying:
+      return WatchDevice(lock);
+    case SpeakerPhase::kEnding:
+      return PlayOut(lock);
+    case SpeakerPhase::kClosing:
+      return CloseDevice(lock);
+    case SpeakerPhase::kLost:
+      muted_ = true;
+      // Letting the library's audio go talks to the sound server too:
+      // within the end's bound, or left with the thread.
+      Outside(lock, [&] {
+        closing_ = true;
+        device_.reset();
+        audio_.reset();
+      });
+      return SpeakerPhase::kEnded;
+    case SpeakerPhase::kEnded:
+      break;
+  }
+  return SpeakerPhase::kEnded;
+}
+
+void SpeakerState::MoveTo(Lock& lock, SpeakerPhase next) {
+  if (phase_ == next) {
+    return;
+  }
+  if (next == SpeakerPhase::kEnded && audio_) {
+    Outside(lock, [&] { audio_.reset(); });
+  }
+  // The console may have silenced the speaker meanwhile: the thread then
+  // closes what is open, whatever it was doing.
+  if (problem_ && next != SpeakerPhase::kEnded) {
+    next = SpeakerPhase::kLost;
+  }
+  phase_ = next;
+  if (observer_ && !thread_left_behind_) {
+    observer_(next);
   }
   changed_.notify_all();
 }
 
-void SpeakerState::StopAt(Nanoseconds time) {
-  const std::lock_guard lock(mutex_);
-  track_.StopAt(time);
-}
-
-void SpeakerState::Silence() {
-  const std::lock_guard lock(mutex_);
-  track_.Silence();
-}
-
-std::optional<std::string> SpeakerState::Problem() {
-  std::unique_lock lock(mutex_);
-  WaitForOpening(lock);
-  PlayOut(lock);
-  if (!silent_) {
-    return std::nullopt;
+// No device: the track is this thread's until the device opens.
+SpeakerPhase SpeakerState::WaitForSound(Lock& lock) {
+  for (;;) {
+    hand_over_.MoveInto(track_);
+    const bool to_hear = !track_.finished();
+    if (!to_hear && waiting_since_) {
+      // A sound silenced, or of no length, before the device opened for it
+      // leaves nothing to open it for.
+      waiting_since_.reset();
+      changed_.notify_all();
+    }
+    if (play_out_by_) {
+      return SpeakerPhase::kEnded;
+    }
+    if (to_hear) {
+      return audio_ ? SpeakerPhase::kOpening : SpeakerPhase::kStarting;
+    }
+    if (key_pressed_ && !audio_) {
+      return SpeakerPhase::kStarting;
+    }
+    if (!WaitForWakeUp(lock, std::nullopt)) {
+      return SpeakerPhase::kEnded;
+    }
+    if (problem_) {
+      return SpeakerPhase::kLost;
+    }
   }
-  // When even the reason found no memory, the line says only this.
-  return problem_.empty() ? "no sound" : problem_;
 }
 
-// A sound asked for waits for the device to open: the outcome, within the
-// bound of a device that does not answer.
-void SpeakerState::WaitForOpening(std::unique_lock<std::mutex>& lock) {
-  while (waiting_since_ && !silent_) {
-    GiveUpWhenNoAnswer(clock_.Now());
-    if (!silent_) {
-      WaitUntil(lock, *waiting_since_ + kNoAnswerLimit);
+SpeakerPhase SpeakerState::StartLibrary(Lock& lock) {
+  std::optional<Expected<std::unique_ptr<AudioSystem>>> started;
+  if (!Outside(lock, [&] { started.emplace(start_audio_()); })) {
+    return SpeakerPhase::kEnded;
+  }
+  if (!*started) {
+    GoSilent(started->problem().line);
+    return SpeakerPhase::kLost;
+  }
+  audio_ = std::move(**started);
+  return SpeakerPhase::kNoDevice;
+}
+
+// From here until the device has closed, the track is the renderer's.
+SpeakerPhase SpeakerState::OpenDevice(Lock& lock) {
+  closing_ = false;
+  last_block_at_ = clock_.Now().count();
+  finished_at_ = kNotFinished;
+  std::optional<Expected<std::unique_ptr<AudioDevice>>> opened;
+  if (!Outside(lock, [&] { opened.emplace(audio_->Open(&Render, this)); })) {
+    return SpeakerPhase::kEnded;
+  }
+  if (!*opened) {
+    GoSilent(heard_before_ ? kStoppedWorking : opened->problem().line);
+    return SpeakerPhase::kLost;
+  }
+  device_ = std::move(**opened);
+  if (problem_) {
+    // Given up on while it opened.
+    return SpeakerPhase::kLost;
+  }
+  heard_before_ = true;
+  waiting_since_.reset();
+  return play_out_by_ ? SpeakerPhase::kEnding : SpeakerPhase::kPlaying;
+}
+
+// Until everything asked for has been heard and the device has stayed
+// open a while for the next sound, or the end comes, or the device went
+// away or stopped taking blocks.
+SpeakerPhase SpeakerState::WatchDevice(Lock& lock) {
+  for (;;) {
+    if (play_out_by_) {
+      return SpeakerPhase::kEnding;
+    }
+    const Nanoseconds now = clock_.Now();
+    const Nanoseconds last_block{last_block_at_.load()};
+    Nanoseconds wake;
+    if (RenderedAll()) {
+      wake = Nanoseconds{finished_at_.load()} + kHeardAfterRendering + kKeepOpenAfterSound;
+      if (now >= wake) {
+        return SpeakerPhase::kClosing;
+      }
+    } else if (now - last_block >= kNoAnswerLimit) {
+      GoSilent(kStoppedAnswering);
+      return SpeakerPhase::kLost;
+    } else {
+      wake = last_block + kNoAnswerLimit;
+    }
+    if (!WaitForWakeUp(lock, wake)) {
+      return SpeakerPhase::kEnded;
+    }
+    if (problem_) {
+      return SpeakerPhase::kLost;
+    }
+    // A lost device goes on asking for blocks, so only the library can
+    // tell; it is asked at every wake-up (a tone, the end of a sound, the
+    // end of the game).
+    if (device_->lost()) {
+      GoSilent(kStoppedWorking);
+      return SpeakerPhase::kLost;
     }
   }
 }
@@ -80,232 +334,121 @@ void SpeakerState::WaitForOpening(std::unique_lock<std::mutex>& lock) {
 // device plays it within the bound. A device that took its blocks too
 // slowly for that (a machine that stalled its sound, or one that takes no
 // block at all) has the end cut the last sounds, and that is said.
-void SpeakerState::PlayOut(std::unique_lock<std::mutex>& lock) {
-  if (!playing_ || silent_) {
-    return;
-  }
-  const Nanoseconds by = PlayOutBy();
-  while (playing_ && !silent_ && !track_.finished() && clock_.Now() < by) {
-    WaitUntil(lock, by);
-  }
-  if (playing_ && !silent_ &&
-      (!track_.finished() || track_.finished_at() + kHeardAfterRendering > by)) {
-    GoSilent(kLastSoundsNotPlayed);
-  }
-  // Whether the device was lost meanwhile, the speaker's thread looks once
-  // more.
-  const int look = ++looks_asked_;
-  changed_.notify_all();
-  const Nanoseconds look_by = clock_.Now() + kCloseLimit;
-  while (playing_ && !silent_ && looks_done_ < look && clock_.Now() < look_by) {
-    WaitUntil(lock, look_by);
-  }
-}
-
-Nanoseconds SpeakerState::PlayOutBy() {
-  if (!play_out_by_) {
-    play_out_by_ = clock_.Now() + kPlayOutLimit;
-  }
-  return *play_out_by_;
-}
-
-void SpeakerState::NoThread(const char* why) {
-  const std::lock_guard lock(mutex_);
-  GoSilent("no sound: ", why);
-  thread_done_ = true;
-}
-
-bool SpeakerState::End() {
-  std::unique_lock lock(mutex_);
-  ending_ = true;
-  const Nanoseconds give_up = PlayOutBy() + kCloseLimit;
-  changed_.notify_all();
-  while (!thread_done_ && clock_.Now() < give_up) {
-    WaitUntil(lock, give_up);
-  }
-  thread_left_behind_ = !thread_done_;
-  return thread_done_;
-}
-
-void SpeakerState::Run() {
-  std::unique_ptr<SdlAudio> audio;
-  std::unique_lock lock(mutex_);
-  // Whatever goes wrong here (SDL's failure, no memory) leaves the game
-  // silent, with a reason; nothing may escape the thread.
-  try {
-    while (WaitForSound(lock) && PlayThroughDevice(lock, audio)) {
-    }
-  } catch (const std::exception& error) {
-    if (!lock.owns_lock()) {
-      lock.lock();
-    }
-    GoSilent("sound stopped: ", error.what());
-  }
-  // Letting SDL's audio go talks to the sound server too: within the end's
-  // bound, or left with the thread.
-  lock.unlock();
-  audio.reset();
-  lock.lock();
-  thread_done_ = true;
-  changed_.notify_all();
-}
-
-// With the device closed: until there is something to hear, or the end.
-bool SpeakerState::WaitForSound(std::unique_lock<std::mutex>& lock) {
-  while (!ending_ && !silent_ && track_.finished()) {
-    // A sound silenced, or of no length, before the device opened for it
-    // leaves nothing to open it for: the end waits for no opening.
-    if (waiting_since_) {
-      waiting_since_.reset();
-      changed_.notify_all();
-    }
-    changed_.wait(lock);
-  }
-  if (silent_ || thread_left_behind_ || track_.finished()) {
-    return false;
-  }
-  return !ending_ || clock_.Now() < *play_out_by_;
-}
-
-// Opens the device (SDL too, the first time), plays until nothing is left
-// to hear, and closes it. False when the speaker is silent from now on.
-bool SpeakerState::PlayThroughDevice(std::unique_lock<std::mutex>& lock,
-                                     std::unique_ptr<SdlAudio>& audio) {
-  lock.unlock();
-  std::string problem;
-  if (!audio) {
-    Expected<std::unique_ptr<SdlAudio>> started = SdlAudio::Start();
-    if (started) {
-      audio = std::move(*started);
-    } else {
-      problem = started.problem().line;
-    }
-  }
-  std::unique_ptr<SdlAudioDevice> device;
-  if (audio) {
-    Expected<std::unique_ptr<SdlAudioDevice>> opened = audio->Open(&Render, this);
-    if (opened) {
-      device = std::move(*opened);
-    } else {
-      problem = opened.problem().line;
-    }
-  }
-  lock.lock();
-  if (!device || silent_ || thread_left_behind_) {
-    // Gone while it opened, or given up on for taking too long.
-    GoSilent(heard_before_ ? kStoppedWorking : problem);
-    lock.unlock();
-    device.reset();
-    lock.lock();
-    return false;
-  }
-  playing_ = true;
-  heard_before_ = true;
-  waiting_since_.reset();
-  last_block_at_ = clock_.Now();
-  changed_.notify_all();
-  RunDevice(lock, *device);
-  playing_ = false;
-  closing_ = true;
-  lock.unlock();
-  device.reset();
-  lock.lock();
-  closing_ = false;
-  track_.DeviceStopped();
-  return !silent_ && !thread_left_behind_;
-}
-
-// While the device is open: until everything asked for has been heard and
-// the device has stayed open a while for the next sound, or the end allows
-// no more waiting, or the device went away or stopped taking blocks.
-void SpeakerState::RunDevice(std::unique_lock<std::mutex>& lock, const SdlAudioDevice& device) {
-  while (!thread_left_behind_ && !silent_) {
+SpeakerPhase SpeakerState::PlayOut(Lock& lock) {
+  const Nanoseconds by = *play_out_by_;
+  for (;;) {
     const Nanoseconds now = clock_.Now();
-    const Nanoseconds end = ending_ ? *play_out_by_ : Nanoseconds::max();
-    if (now >= end) {
-      return;
+    if (now >= by || problem_) {
+      break;
     }
-    Nanoseconds wake = end;
-    if (track_.finished()) {
-      const Nanoseconds stop = track_.finished_at() + kHeardAfterRendering +
-                               (ending_ ? Nanoseconds{0} : kKeepOpenAfterSound);
-      if (now >= stop) {
-        return;
+    if (RenderedAll()) {
+      const Nanoseconds heard = Nanoseconds{finished_at_.load()} + kHeardAfterRendering;
+      if (now >= heard) {
+        break;
       }
-      wake = std::min(stop, end);
-    } else if (now - last_block_at_ >= kNoAnswerLimit) {
-      GoSilent(kStoppedAnswering);
-      return;
-    } else {
-      wake = std::min(last_block_at_ + kNoAnswerLimit, end);
-    }
-    WaitUntil(lock, wake);
-    if (thread_left_behind_) {
-      return;
-    }
-    // A lost device goes on asking for blocks, so only SDL can tell; it is
-    // asked at every wake-up (a tone, the end of a sound, the end of the
-    // game), not on a timer that would take the lock SDL's audio thread
-    // needs.
-    const int answering = looks_asked_;
-    lock.unlock();
-    const bool lost = device.lost();
-    lock.lock();
-    looks_done_ = answering;
-    changed_.notify_all();
-    if (lost) {
-      // Unplugged, or the sound server went away.
-      GoSilent(kStoppedWorking);
+      if (!WaitForWakeUp(lock, std::min(heard, by))) {
+        return SpeakerPhase::kEnded;
+      }
+    } else if (!WaitForWakeUp(lock, by)) {
+      return SpeakerPhase::kEnded;
     }
   }
+  if (problem_) {
+    return SpeakerPhase::kLost;
+  }
+  if (!PlayedOut()) {
+    GoSilent(kLastSoundsNotPlayed);
+    return SpeakerPhase::kLost;
+  }
+  if (device_->lost()) {
+    GoSilent(kStoppedWorking);
+    return SpeakerPhase::kLost;
+  }
+  return SpeakerPhase::kClosing;
 }
+
+SpeakerPhase SpeakerState::CloseDevice(Lock& lock) {
+  closing_ = true;
+  if (!Outside(lock, [&] { device_.reset(); })) {
+    return SpeakerPhase::kEnded;
+  }
+  // The track is this thread's again; what the renderer did not take
+  // stays handed over for the next opening.
+  track_.DeviceStopped();
+  return play_out_by_ ? SpeakerPhase::kEnded : SpeakerPhase::kNoDevice;
+}
+
+bool SpeakerState::WaitForWakeUp(Lock& lock, std::optional<Nanoseconds> until) {
+  std::optional<Nanoseconds> longest;
+  if (until) {
+    longest = *until - clock_.Now();
+    if (*longest <= Nanoseconds{0}) {
+      return true;
+    }
+  }
+  lock.unlock();
+  wake_up_.Wait(longest);
+  lock.lock();
+  return !thread_left_behind_;
+}
+
+bool SpeakerState::RenderedAll() const {
+  // In this order: a tone taken from the ring is marked unfinished first.
+  return hand_over_.empty() && finished_at_.load() != kNotFinished;
+}
+
+bool SpeakerState::PlayedOut() const {
+  return RenderedAll() && Nanoseconds{finished_at_.load()} + kHeardAfterRendering <= *play_out_by_;
+}
+
+// SDL's audio thread: it never waits for the other two.
 
 void SpeakerState::Render(void* self, std::span<std::int16_t> block) {
   static_cast<SpeakerState*>(self)->RenderBlock(block);
 }
 
 void SpeakerState::RenderBlock(std::span<std::int16_t> block) {
-  bool finished = false;
-  {
-    const std::lock_guard lock(mutex_);
-    if (closing_ || thread_left_behind_) {
-      std::fill(block.begin(), block.end(), std::int16_t{0});
-      return;
-    }
-    const Nanoseconds now = clock_.Now();
-    last_block_at_ = now;
-    const bool finished_before = track_.finished();
-    try {
-      track_.Render(block, now);
-    } catch (const std::bad_alloc&) {
-      std::fill(block.begin(), block.end(), std::int16_t{0});
-      track_.Silence();
-    }
-    finished = track_.finished() && !finished_before;
+  ++rendering_;
+  if (closing_) {
+    --rendering_;
+    std::fill(block.begin(), block.end(), std::int16_t{0});
+    return;
   }
-  if (finished) {
-    changed_.notify_all();
+  const Nanoseconds now = clock_.Now();
+  last_block_at_ = now.count();
+  if (muted_) {
+    hand_over_.Drop();
+    track_.Silence();
+  } else if (!hand_over_.empty()) {
+    finished_at_ = kNotFinished;
+    hand_over_.MoveInto(track_);
   }
-}
-
-void SpeakerState::WaitUntil(std::unique_lock<std::mutex>& lock, Nanoseconds time) {
-  const Nanoseconds left = time - clock_.Now();
-  if (left > Nanoseconds{0}) {
-    changed_.wait_for(lock, left);
+  try {
+    track_.Render(block, now);
+  } catch (const std::bad_alloc&) {
+    std::fill(block.begin(), block.end(), std::int16_t{0});
+    track_.Silence();
   }
+  if (!track_.finished()) {
+    finished_at_ = kNotFinished;
+  } else if (finished_at_ == kNotFinished) {
+    finished_at_ = track_.finished_at().count();
+    wake_up_.Signal();
+  }
+  --rendering_;
 }
 
 void SpeakerState::GoSilent(std::string_view why, std::string_view detail) {
-  if (problem_.empty()) {
+  if (!problem_) {
     try {
       problem_ = std::string(why) + std::string(detail);
     } catch (...) {
-      problem_.clear();
+      problem_.emplace();
     }
   }
-  silent_ = true;
+  muted_ = true;
   waiting_since_.reset();
-  track_.Silence();
+  wake_up_.Signal();
   changed_.notify_all();
 }
 

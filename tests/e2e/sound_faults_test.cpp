@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -104,9 +105,16 @@ TEST(SoundFaults, ASoundServerThatNeverAnswersNeitherHoldsTheGameNorItsEnd) {
   DeafServer deaf;
   ASSERT_TRUE(deaf.listening()) << deaf.error();
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect, deaf.Environment());
-  // The menu moves while the speaker's opening waits on the server.
+  // The menu moves while the speaker's opening waits on the server, and
+  // the exit item within half a second of the first of them.
   const auto enter = LeaveFromTheTitle(session);
   EXPECT_EQ(session.WaitForExit(), 0) << "still running " << SecondsSince(enter) << " s after";
+  // The farewell's pace, then at most the close's bound: a device that has
+  // not answered by the exit is not waited for. Generous, for a busy
+  // machine; the figure is printed.
+  const double took = SecondsSince(enter);
+  std::printf("the exit took %.3f s after the exit item\n", took);
+  EXPECT_LT(took, 2.0);
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
   EXPECT_EQ(session.Stderr(), "eight-in-a-row: no sound: the sound device did not answer\n");
 }

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include "console/display/palette.h"
 #include "console/process/stack_limit.h"
 #include "console/screen.h"
+#include "support/deaf_server.h"
 #include "support/shell_quote.h"
 #include "text/cp866.h"
 #include "window_golden.h"
@@ -347,6 +350,28 @@ TEST_F(WindowGame, TheExitItemEndsTheProgramWithStatusZero) {
   session.Keys({"Down", "Down", "Return"});
   EXPECT_EQ(session.WaitForExit(), 0) << session.Stderr();
   EXPECT_EQ(session.Stderr(), "");
+}
+
+TEST(WindowStart, ASoundServerThatNeverAnswersDoesNotHoldTheExit) {
+  testing::DeafServer deaf;
+  ASSERT_TRUE(deaf.listening()) << deaf.error();
+  GameStart start;
+  start.environment = {{"SDL_AUDIODRIVER", "pulseaudio"}, {"PULSE_SERVER", deaf.address()}};
+  XvfbSession session(start);
+  ASSERT_TRUE(session.WaitForWindow()) << session.Stderr();
+  WindowWatch watch(session);
+  watch.WaitForTitle();
+  // Two menu moves and the exit item, while the speaker waits on the
+  // server: the farewell's pace, then at most the close's bound. Generous,
+  // for a busy machine; the figure is printed.
+  session.Keys({"Down", "Down", "Return"});
+  const auto enter = std::chrono::steady_clock::now();
+  EXPECT_EQ(session.WaitForExit(), 0) << session.Stderr();
+  const double took =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - enter).count();
+  std::printf("the exit took %.3f s after the exit item\n", took);
+  EXPECT_LT(took, 2.0);
+  EXPECT_EQ(session.Stderr(), "eight-in-a-row-window: no sound: the sound device did not answer\n");
 }
 
 class WindowSound : public ::testing::TestWithParam<const char*> {};
