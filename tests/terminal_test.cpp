@@ -497,5 +497,26 @@ TEST(SignalWatch, AHandlerLeavesErrnoAsItFoundIt) {
   }
 }
 
+// What the program was given is what it leaves: the actions it found,
+// an ignored signal's and SIGPIPE's included, come back once the watch ends.
+TEST(SignalWatch, PutsBackTheActionsItFound) {
+  const auto action_of = [](int signal_number) {
+    struct sigaction action {};
+    sigaction(signal_number, nullptr, &action);
+    return action.sa_handler;
+  };
+  std::signal(SIGHUP, SIG_IGN);
+  std::signal(SIGPIPE, SIG_DFL);
+  {
+    const SignalWatch watch;
+    EXPECT_NE(action_of(SIGHUP), SIG_IGN);
+    EXPECT_EQ(action_of(SIGPIPE), SIG_IGN);
+  }
+  EXPECT_EQ(action_of(SIGHUP), SIG_IGN);
+  EXPECT_EQ(action_of(SIGPIPE), SIG_DFL);
+  EXPECT_EQ(action_of(SIGTERM), SIG_DFL);
+  std::signal(SIGHUP, SIG_DFL);
+}
+
 }  // namespace
 }  // namespace eir

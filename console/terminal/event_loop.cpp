@@ -75,21 +75,21 @@ void EventLoop::ReadKeys() {
   }
 }
 
-void EventLoop::TakeSignals(Wakeup& wakeup) {
+void EventLoop::ActOnSignals(Wakeup& wakeup) {
   SignalWatch& signals = session_.signals();
   signals.DrainWakeups();
-  while (signals.TakeInterrupt()) {
+  while (signals.ConsumeInterrupt()) {
     ++breaks_;
   }
-  if (signals.TakeResize()) {
+  if (signals.ConsumeResize()) {
     wakeup.redraw = true;
   }
-  if (signals.TakeStop()) {
+  if (signals.ConsumeStop()) {
     session_.Suspend(TerminalSession::Stopping::kThisProgram);
     wakeup.redraw = true;
   }
-  if (signals.TakeContinue()) {
-    session_.TakeAgain();
+  if (signals.ConsumeContinue()) {
+    session_.Reclaim();
     wakeup.redraw = true;
   }
 }
@@ -137,7 +137,7 @@ EventLoop::Wakeup EventLoop::Sleep(std::optional<std::chrono::milliseconds> time
     return wakeup;  // a signal: its byte in the pipe wakes the next poll
   }
   if ((fds[1].revents & POLLIN) != 0) {
-    TakeSignals(wakeup);
+    ActOnSignals(wakeup);
   }
   if ((fds[0].revents & POLLNVAL) != 0) {
     TerminalGone();

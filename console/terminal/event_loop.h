@@ -31,7 +31,7 @@ class EventLoop {
 
  private:
   void ReadKeys();
-  void TakeSignals(Wakeup& wakeup);
+  void ActOnSignals(Wakeup& wakeup);
   // Hands the keys parsed so far to `events`, and acts on Ctrl+Z.
   void Deliver(std::vector<InputEvent>& events, Wakeup& wakeup);
   // How long the parser may still wait for the rest of a sequence.

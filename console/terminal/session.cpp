@@ -99,11 +99,11 @@ TerminalSession::TerminalSession(SignalWatch& signals) : signals_(signals) {
   // Without an alternate screen, the picture would stay above the prompt.
   leave_ = strings_.normal + strings_.show_cursor + strings_.keypad_off +
            (alternate_screen ? strings_.leave : strings_.clear);
-  Take();
+  Claim();
 }
 
 TerminalSession::~TerminalSession() {
-  GiveBack();
+  Release();
   del_curterm(cur_term);
 }
 
@@ -120,7 +120,7 @@ TerminalSize TerminalSession::Size() const {
              : kUsualSize;
 }
 
-void TerminalSession::Take() {
+void TerminalSession::Claim() {
   // The handlers restore from here on, even a terminal that has stopped
   // reading before these bytes went out.
   signals_.SetRestoreSequence(leave_);
@@ -128,16 +128,16 @@ void TerminalSession::Take() {
   WriteToTerminal(enter_);
 }
 
-void TerminalSession::GiveBack() {
+void TerminalSession::Release() {
   signals_.RestoreTerminal();
 }
 
-void TerminalSession::TakeAgain() {
-  Take();
+void TerminalSession::Reclaim() {
+  Claim();
 }
 
 void TerminalSession::Suspend(Stopping stopping) {
-  GiveBack();
+  Release();
   struct sigaction previous {};
   struct sigaction stop_now {};
   stop_now.sa_handler = SIG_DFL;
@@ -150,9 +150,9 @@ void TerminalSession::Suspend(Stopping stopping) {
     raise(SIGTSTP);
   }
   sigaction(SIGTSTP, &previous, nullptr);
-  Take();
-  // The continue that woke it is this one's: the terminal is taken already.
-  signals_.TakeContinue();
+  Claim();
+  // The continue that woke it is this one's: the terminal is claimed already.
+  signals_.ConsumeContinue();
 }
 
 }  // namespace eir

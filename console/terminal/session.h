@@ -43,16 +43,18 @@ class TerminalSession {
     kWholeJob,     // Ctrl+Z, as the terminal would have stopped the job
     kThisProgram,  // a SIGTSTP sent to the program
   };
-  // Gives the terminal back and stops, as a shell expects; takes it again
+  // Gives the terminal back and stops, as a shell expects; claims it again
   // once continued.
   void Suspend(Stopping stopping);
-  // Takes the terminal again after a stop that the program did not see
+  // Claims the terminal again after a stop that the program did not see
   // (SIGSTOP): the shell has had it meanwhile, in its own modes.
-  void TakeAgain();
+  void Reclaim();
 
  private:
-  void Take();
-  void GiveBack();
+  // Puts the terminal into the game's modes and full screen.
+  void Claim();
+  // Gives it back as it was found.
+  void Release();
 
   SignalWatch& signals_;
   TerminalStrings strings_;

@@ -1,6 +1,7 @@
 #include "console/terminal/signals.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "console/ending.h"
+#include "console/terminal/ending_signals.h"
 #include "console/terminal/terminal_write.h"
 
 namespace eir {
@@ -33,6 +35,9 @@ struct HandlerState {
   int output_flags = -1;
   char restore[256] = {};
   volatile std::sig_atomic_t restore_length = 0;
+  // The thread that writes the pictures, and holds the ending signals
+  // while it does: the one that restores the terminal for them.
+  pid_t main_thread = 0;
 };
 HandlerState handler_state;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
@@ -40,30 +45,6 @@ HandlerState handler_state;  // NOLINT(cppcoreguidelines-avoid-non-const-global-
 // program should end within a second whatever the terminal does, and one
 // that catches up within it is left clean.
 constexpr std::chrono::milliseconds kRestoreBound{500};
-
-// Program faults: the terminal is restored at once, then the default
-// action (a core dump) follows.
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
-
-// Calls `act` with every other signal whose default action ends the
-// process, but SIGINT (the Ctrl+Break of the text screen) and SIGPIPE
-// (ignored: a write to a terminal that has gone fails instead), and with
-// the crashes. Nothing is allocated: this runs first, when the program
-// may have next to no memory.
-template <typename Act>
-void ForEachEndingSignal(Act act) {
-  constexpr int kEnding[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM, SIGVTALRM,
-                             SIGPROF, SIGXCPU, SIGXFSZ, SIGSTKFLT, SIGPWR,  SIGIO};
-  for (const int signal_number : kEnding) {
-    act(signal_number);
-  }
-  for (int real_time = SIGRTMIN; real_time <= SIGRTMAX; ++real_time) {
-    act(real_time);
-  }
-  for (const int signal_number : kCrashSignals) {
-    act(signal_number);
-  }
-}
 
 // Every handler runs between two steps of the program, which may be about
 // to read errno: the handler's own calls must leave it as it was.
@@ -83,9 +64,8 @@ void Wake() {
   [[maybe_unused]] const ssize_t written = write(handler_state.pipe_write, &byte, 1);
 }
 
-// Everything here may run while the main thread is blocked writing to a
-// terminal that does not read: settings that apply at once, and a write
-// of its own that waits a bounded time.
+// Settings that apply at once, and a write of its own that waits a
+// bounded time for a terminal that does not read.
 void RestoreTerminalNow() {
   const auto length = static_cast<std::size_t>(handler_state.restore_length);
   if (length == 0) {
@@ -118,9 +98,15 @@ void EndBySignal(int signal_number) {
 }
 
 // Puts the terminal back, then lets the signal end the process as it would
-// have.
+// have. It runs on a stack of its own: after a stack overflow too.
 void OnEndingSignal(int signal_number) {
   const ErrnoKept errno_kept;
+  if (!IsCrashSignal(signal_number) && gettid() != handler_state.main_thread) {
+    // Another thread (the sound's) was given it while the main thread
+    // held it back to finish a picture: the main thread takes it then.
+    tgkill(getpid(), handler_state.main_thread, signal_number);
+    return;
+  }
   RestoreTerminalNow();
   EndBySignal(signal_number);
 }
@@ -149,12 +135,12 @@ void OnContinue(int /*signal_number*/) {
   Wake();
 }
 
-void Install(int signal_number, void (*handler)(int), int flags) {
+void Install(int signal_number, void (*handler)(int), int flags, struct sigaction& found) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
-  sigaction(signal_number, &action, nullptr);
+  sigaction(signal_number, &action, &found);
 }
 
 void CloseIfOpen(int fd) {
@@ -163,7 +149,7 @@ void CloseIfOpen(int fd) {
   }
 }
 
-bool Take(volatile std::sig_atomic_t& flag) {
+bool Consume(volatile std::sig_atomic_t& flag) {
   if (flag == 0) {
     return false;
   }
@@ -173,7 +159,37 @@ bool Take(volatile std::sig_atomic_t& flag) {
 
 constexpr int kWatchedSignals[] = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
 
+// Ample for the handlers, which call little but the system; a page below
+// it faults rather than overrun what lies there.
+constexpr std::size_t kHandlerStackBytes = 64 * 1024;
+
 }  // namespace
+
+SignalWatch::AlternateStack::AlternateStack() {
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  void* memory = mmap(nullptr, page + kHandlerStackBytes, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+  if (memory == MAP_FAILED) {
+    return;  // the handlers run on the thread's own stack, as without one
+  }
+  mprotect(memory, page, PROT_NONE);
+  stack_t stack{};
+  stack.ss_sp = static_cast<char*>(memory) + page;
+  stack.ss_size = kHandlerStackBytes;
+  if (sigaltstack(&stack, &found_) != 0) {
+    munmap(memory, page + kHandlerStackBytes);
+    return;
+  }
+  memory_ = memory;
+  length_ = page + kHandlerStackBytes;
+}
+
+SignalWatch::AlternateStack::~AlternateStack() {
+  if (memory_ != nullptr) {
+    sigaltstack(&found_, nullptr);
+    munmap(memory_, length_);
+  }
+}
 
 SignalWatch::SignalWatch() {
   int fds[2];
@@ -184,19 +200,26 @@ SignalWatch::SignalWatch() {
   handler_state.pipe_write = fds[1];
   handler_state.have_termios = tcgetattr(STDIN_FILENO, &handler_state.saved_termios) == 0;
   handler_state.output_flags = TerminalFlags();
-  ForEachEndingSignal([](int signal_number) { Install(signal_number, OnEndingSignal, 0); });
-  Install(SIGINT, OnInterrupt, SA_RESTART);
-  Install(SIGWINCH, OnResize, SA_RESTART);
-  Install(SIGTSTP, OnStop, SA_RESTART);
-  Install(SIGCONT, OnContinue, SA_RESTART);
-  std::signal(SIGPIPE, SIG_IGN);
+  handler_state.main_thread = gettid();
+  ForEachEndingSignal([this](int signal_number) {
+    Install(signal_number, OnEndingSignal, SA_ONSTACK, Found(signal_number));
+  });
+  Install(SIGINT, OnInterrupt, SA_RESTART, Found(SIGINT));
+  Install(SIGWINCH, OnResize, SA_RESTART, Found(SIGWINCH));
+  Install(SIGTSTP, OnStop, SA_RESTART, Found(SIGTSTP));
+  Install(SIGCONT, OnContinue, SA_RESTART, Found(SIGCONT));
+  Install(SIGPIPE, SIG_IGN, 0, Found(SIGPIPE));
 }
 
 SignalWatch::~SignalWatch() {
-  ForEachEndingSignal([](int signal_number) { std::signal(signal_number, SIG_DFL); });
+  const auto put_back = [this](int signal_number) {
+    sigaction(signal_number, &Found(signal_number), nullptr);
+  };
+  ForEachEndingSignal(put_back);
   for (const int signal_number : kWatchedSignals) {
-    std::signal(signal_number, SIG_DFL);
+    put_back(signal_number);
   }
+  put_back(SIGPIPE);
   CloseIfOpen(handler_state.pipe_read);
   CloseIfOpen(handler_state.pipe_write);
   handler_state = HandlerState{};
@@ -213,6 +236,8 @@ void SignalWatch::SetRestoreSequence(std::string_view restore_sequence) {
 }
 
 void SignalWatch::RestoreTerminal() {
+  // A signal that comes meanwhile finds it restored.
+  const EndingSignalsHeld held;
   RestoreTerminalNow();
 }
 
@@ -226,19 +251,19 @@ void SignalWatch::DrainWakeups() {
   }
 }
 
-bool SignalWatch::TakeResize() {
-  return Take(handler_state.resized);
+bool SignalWatch::ConsumeResize() {
+  return Consume(handler_state.resized);
 }
 
-bool SignalWatch::TakeStop() {
-  return Take(handler_state.stop_asked);
+bool SignalWatch::ConsumeStop() {
+  return Consume(handler_state.stop_asked);
 }
 
-bool SignalWatch::TakeContinue() {
-  return Take(handler_state.continued);
+bool SignalWatch::ConsumeContinue() {
+  return Consume(handler_state.continued);
 }
 
-bool SignalWatch::TakeInterrupt() {
+bool SignalWatch::ConsumeInterrupt() {
   if (handler_state.interrupts == 0) {
     return false;
   }

@@ -7,8 +7,9 @@
 
 namespace eir {
 
-// Writes all of `bytes` to the terminal, waiting for it to take them;
-// gives up on a terminal that has gone (the event loop finds out).
+// Writes all of `bytes` to the terminal, waiting for it to take them,
+// with the signals that end the game held meanwhile; gives up on a
+// terminal that has gone (the event loop finds out).
 void WriteToTerminal(std::string_view bytes);
 
 // Writes `bytes` to a terminal that may have stopped reading: without

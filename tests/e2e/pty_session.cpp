@@ -199,11 +199,12 @@ std::string PtySession::DescriptorTarget(int fd) const {
 }
 
 bool PtySession::BlockedInWrite() const {
-  // The system call it sleeps in: its number comes first.
+  // The system call it sleeps in: its number comes first. The game waits
+  // for room in ppoll (its event loop waits in poll).
   std::ifstream syscall("/proc/" + std::to_string(pid_) + "/syscall");
   long number = -1;
   syscall >> number;
-  return ProcessState(pid_) == 'S' && number == SYS_write;
+  return ProcessState(pid_) == 'S' && (number == SYS_write || number == SYS_ppoll);
 }
 
 }  // namespace eir::e2e

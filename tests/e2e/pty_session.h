@@ -59,7 +59,8 @@ class PtySession {
   long PeakKilobytes() const;
   // What the game's file descriptor `fd` is open on.
   std::string DescriptorTarget(int fd) const;
-  // True while the game is blocked writing to its terminal.
+  // True while the game is blocked writing to its terminal, or waiting
+  // for room in it.
   bool BlockedInWrite() const;
 
  private:

@@ -81,9 +81,9 @@ TEST(Pty, KeysTypedWhileTheNoticeShowsWaitForThePicture) {
 
 // The terminal stops reading (a stalled link): the game's writes block once
 // its buffers are full. Resizes make it draw whole screens until then.
-bool StallTheTerminal(PtySession& game) {
+bool StallTheTerminal(PtySession& game, int wide_columns = 100) {
   for (int i = 0; i < 400 && !game.BlockedInWrite(); ++i) {
-    game.Resize(i % 2 == 0 ? 100 : 80, i % 2 == 0 ? 30 : 25);
+    game.Resize(i % 2 == 0 ? wide_columns : 80, i % 2 == 0 ? 30 : 25);
     usleep(20'000);
   }
   return game.BlockedInWrite();
@@ -121,6 +121,67 @@ TEST(Pty, AStalledTerminalThatCatchesUpLaterGetsItsRestoreBytes) {
   const std::size_t left = drained.rfind("\x1b[?1049l");
   ASSERT_NE(left, std::string::npos) << "the alternate screen was never left";
   EXPECT_NE(drained.rfind("\x1b[m", left), std::string::npos) << "its colours were never reset";
+}
+
+// Whether `bytes`, from a clean start, end between sequences and
+// characters: no escape sequence or UTF-8 character is left half-written.
+bool EndsBetweenSequences(std::string_view bytes) {
+  enum class State { kGround, kEscape, kEscapeIntermediate, kCsi, kUtf8 };
+  State state = State::kGround;
+  int continuations = 0;
+  for (const char byte : bytes) {
+    const auto b = static_cast<unsigned char>(byte);
+    switch (state) {
+      case State::kGround:
+        if (b == 0x1b) {
+          state = State::kEscape;
+        } else if (b >= 0xC0) {
+          state = State::kUtf8;
+          continuations = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
+        }
+        break;
+      case State::kEscape:
+        state = b == '['                 ? State::kCsi
+                : b >= 0x20 && b <= 0x2F ? State::kEscapeIntermediate
+                                         : State::kGround;
+        break;
+      case State::kEscapeIntermediate:
+        state = b >= 0x20 && b <= 0x2F ? state : State::kGround;
+        break;
+      case State::kCsi:
+        state = b >= 0x40 && b <= 0x7E ? State::kGround : state;
+        break;
+      case State::kUtf8:
+        state = --continuations == 0 ? State::kGround : state;
+        break;
+    }
+  }
+  return state == State::kGround;
+}
+
+// A signal that ends the game while it is writing a picture waits until
+// the picture is whole, so that the restore's bytes never land inside a
+// half-written sequence. Here the game is mid-picture for as long as the
+// terminal has stopped reading, and the terminal reads again at once.
+TEST(Pty, ASigtermSentMidPictureRestoresAfterTheWholePicture) {
+  PtySession game({});
+  WaitAtTheRules(game);
+  // At this width the picture the game stalls in breaks off inside a
+  // character: where a handler that did not wait would write.
+  ASSERT_TRUE(StallTheTerminal(game, 90));
+  kill(game.pid(), SIGTERM);
+  game.ReadUntilQuiet(0.2, 5);
+  const std::optional<int> status = game.WaitForExit(5);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+  const std::string written = game.Take();
+  // xterm-256color's sgr0, cnorm, rmkx and rmcup.
+  const std::string restore = "\x1b(B\x1b[m\x1b[?12l\x1b[?25h\x1b[?1l\x1b>\x1b[?1049l";
+  const std::size_t at = written.rfind(restore);
+  ASSERT_NE(at, std::string::npos) << "the terminal was not restored";
+  EXPECT_TRUE(EndsBetweenSequences(std::string_view(written).substr(0, at)))
+      << "the restore landed inside a sequence or a character: "
+      << ::testing::PrintToString(written.substr(at > 40 ? at - 40 : 0, 80));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StalledTerminal, ::testing::Values(SIGTERM, SIGHUP),

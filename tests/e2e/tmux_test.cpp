@@ -709,6 +709,19 @@ INSTANTIATE_TEST_SUITE_P(Terminals, Crash, ::testing::Values("tmux-256color", "v
                            return std::string(type.param) == "vt100" ? "vt100" : "tmux";
                          });
 
+// A stack overflow leaves the handler of its SIGSEGV no stack but the one
+// it has of its own: the terminal comes back all the same.
+TEST(RealTerminal, AStackOverflowRestoresTheTerminal) {
+#ifdef EIR_GAME_SANITIZED
+  GTEST_SKIP() << "the sanitizers take SIGSEGV for their own reports";
+#endif
+  TmuxSession session(80, 25, TmuxSession::Launch::kDirect, "", EIR_OVERFLOW_PROBE);
+  EXPECT_EQ(session.WaitForExit(), 128 + SIGSEGV) << session.Stderr();
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+  EXPECT_EQ(session.PaneFormat("#{alternate_on}#{cursor_flag}#{keypad_flag}"), "010")
+      << "the terminal was not given back";
+}
+
 TEST(RealTerminal, WhenTheTerminalGoesAwayTheGameEnds) {
   TmuxSession session(80, 25);
   ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
