@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -124,6 +125,39 @@ void PtySession::ReadUntilQuiet(double quiet_seconds, double seconds) {
   }
 }
 
+bool PtySession::ReadUntilWaitingForAKey(std::optional<long> woken_after, double seconds) {
+  const auto give_up = After(seconds);
+  while ((woken_after && WakeUps() <= *woken_after) || !PollingWithoutTimeout()) {
+    if (Clock::now() >= give_up) {
+      return false;
+    }
+    ReadFor(0.01);
+  }
+  // All it wrote before it went to sleep is there to read.
+  for (std::size_t before = 0; before != read_.size();) {
+    before = read_.size();
+    ReadFor(0);
+  }
+  return true;
+}
+
+void PtySession::ReadToTheEnd(double seconds) {
+  const auto give_up = After(seconds);
+  while (master_ >= 0 && Clock::now() < give_up) {
+    pollfd fd{master_, POLLIN, 0};
+    if (poll(&fd, 1, 50) <= 0) {
+      continue;
+    }
+    char buffer[65536];
+    const ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n > 0) {
+      read_.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EAGAIN) {
+      return;  // no one has the terminal open any more
+    }
+  }
+}
+
 std::string PtySession::Take() {
   std::string taken;
   taken.swap(read_);
@@ -205,6 +239,20 @@ bool PtySession::BlockedInWrite() const {
   long number = -1;
   syscall >> number;
   return ProcessState(pid_) == 'S' && (number == SYS_write || number == SYS_ppoll);
+}
+
+bool PtySession::PollingWithoutTimeout() const {
+  // The system call's number, then its arguments in hexadecimal: poll's
+  // third is its timeout, -1 for none; ppoll's, a pointer, null for none.
+  std::ifstream syscall("/proc/" + std::to_string(pid_) + "/syscall");
+  long number = -1;
+  std::string descriptors;
+  std::string count;
+  std::string timeout;
+  syscall >> number >> descriptors >> count >> timeout;
+  const bool forever =
+      (number == SYS_poll && timeout == "0xffffffff") || (number == SYS_ppoll && timeout == "0x0");
+  return forever && ProcessState(pid_) == 'S';
 }
 
 }  // namespace eir::e2e

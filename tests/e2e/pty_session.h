@@ -37,6 +37,13 @@ class PtySession {
   // Reads until the game has written something and then nothing for
   // `quiet_seconds`, at most `seconds`.
   void ReadUntilQuiet(double quiet_seconds, double seconds = 10);
+  // Reads until the game waits for a key and for nothing else (no blink,
+  // no tone, no deadline at all), so that it has written all it will
+  // until the terminal does something; at most `seconds`. With
+  // `woken_after` (what WakeUps() gave), only once it has woken since.
+  bool ReadUntilWaitingForAKey(std::optional<long> woken_after = std::nullopt, double seconds = 10);
+  // Reads what is left once the game has ended, up to the terminal's end.
+  void ReadToTheEnd(double seconds = 10);
   // What was read since the last Take().
   std::string Take();
 
@@ -62,6 +69,8 @@ class PtySession {
   // True while the game is blocked writing to its terminal, or waiting
   // for room in it.
   bool BlockedInWrite() const;
+  // True while the game sleeps in a poll without a timeout.
+  bool PollingWithoutTimeout() const;
 
  private:
   void ReadFor(double seconds);

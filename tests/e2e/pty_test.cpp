@@ -33,7 +33,7 @@ void WaitAtTheRules(PtySession& game) {
   ASSERT_TRUE(game.ReadUntil(kTitle));
   game.Type(kDown + "\r");
   ASSERT_TRUE(game.ReadUntil(kRulesEnd));
-  game.ReadUntilQuiet(1.0);  // the rest of the screen, however slowly it comes
+  ASSERT_TRUE(game.ReadUntilWaitingForAKey());  // the rest of the screen, however slowly
   game.Take();
 }
 
@@ -69,8 +69,11 @@ TEST(Pty, KeysTypedWhileTheNoticeShowsWaitForThePicture) {
   PtySession game(small);
   ASSERT_TRUE(game.ReadUntil("Enlarge the window to 40 × 24"));
   game.Take();
+  ASSERT_TRUE(game.ReadUntilWaitingForAKey());
+  const long asleep = game.WakeUps();
   game.Type("\r");
-  game.ReadUntilQuiet(0.5, 1);  // time enough for a game to start behind it
+  // The key read, and the menu idle again: a game would have started.
+  ASSERT_TRUE(game.ReadUntilWaitingForAKey(asleep));
   game.Resize(80, 25);
   ASSERT_TRUE(game.ReadUntil(kYourMove));
   const std::string after = game.Take();
@@ -116,7 +119,7 @@ TEST(Pty, AStalledTerminalThatCatchesUpLaterGetsItsRestoreBytes) {
   const std::optional<int> status = game.WaitForExit(5);
   ASSERT_TRUE(status) << "the game still waits for its terminal";
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
-  game.ReadUntilQuiet(0.2, 2);  // the terminal catches up
+  game.ReadToTheEnd();  // the terminal catches up
   const std::string drained = game.Take();
   const std::size_t left = drained.rfind("\x1b[?1049l");
   ASSERT_NE(left, std::string::npos) << "the alternate screen was never left";
@@ -202,7 +205,7 @@ TEST_P(EndingSignal, RestoresTheTerminalThenEndsByIt) {
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam()) << *status;
   const termios settings = game.Settings();
   EXPECT_NE(settings.c_lflag & ECHO, 0U) << "the terminal was left without echo";
-  game.ReadUntilQuiet(0.2, 2);
+  game.ReadToTheEnd();
   EXPECT_NE(game.Take().find("\x1b[?1049l"), std::string::npos)
       << "the game's picture was left on the screen";
 }
@@ -343,7 +346,7 @@ TEST(Pty, WaitingTheGameWakesOnlyForWhatBlinks) {
   ASSERT_TRUE(game.ReadUntil(kTitle));
   game.Type(kDown + "\r");
   ASSERT_TRUE(game.ReadUntil(kRulesEnd));
-  game.ReadUntilQuiet(1.0);
+  ASSERT_TRUE(game.ReadUntilWaitingForAKey());
   game.Take();
   const long before = game.WakeUps();
   game.ReadUntilQuiet(1.5, 1.5);
