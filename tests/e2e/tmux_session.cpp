@@ -1,10 +1,12 @@
 #include "tmux_session.h"
 
 #include "support/shell_quote.h"
+#include "support/temporary_folder.h"
 #include "text/cp866.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 
@@ -95,16 +97,53 @@ void ApplySgr(const std::vector<int>& parameters, int& foreground, int& backgrou
   }
 }
 
+// A process of its own, in a session of its own, that waits for the pipe
+// from the test to close and then ends the test's tmux server (whose pane
+// ends the game with a hangup) and removes its folder. The test keeps the
+// pipe's other end: it closes when the test process ends in whatever way,
+// so that a test killed at its timeout leaves nothing running. Gives that
+// end; -1 when there is no such process.
+int WatchOver(const std::string& socket, const std::string& directory) {
+  const std::string script = "read _; tmux -S \"$0\" kill-server 2>/dev/null; rm -rf \"$1\"";
+  const char* const arguments[] = {"sh",   "-c", script.c_str(), socket.c_str(), directory.c_str(),
+                                   nullptr};
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    return -1;
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    // Only what is safe after a fork from here on.
+    setsid();
+    if (fork() == 0) {
+      dup2(fds[0], STDIN_FILENO);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+      close_range(3, ~0U, 0);
+      execv("/bin/sh", const_cast<char* const*>(arguments));
+    }
+    _exit(0);
+  }
+  close(fds[0]);
+  if (child < 0) {
+    close(fds[1]);
+    return -1;
+  }
+  waitpid(child, nullptr, 0);
+  return fds[1];
+}
+
 }  // namespace
 
 TmuxSession::TmuxSession(int columns, int rows, Launch launch, const std::string& environment,
                          const std::string& program) {
-  char pattern[] = "/tmp/eir-e2e-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) {
-    throw std::runtime_error("mkdtemp failed");
+  directory_ = testing::MakeTemporaryFolder("eir-e2e");
+  if (directory_.empty()) {
+    throw std::runtime_error("no temporary folder");
   }
-  directory_ = pattern;
   socket_ = directory_ + "/tmux.sock";
+  lifeline_ = WatchOver(socket_, directory_);
   {
     // The pane's command is given to tmux's shell, which is the caller's login
     // shell unless set: for nobody that is nologin, and another shell would
@@ -142,6 +181,9 @@ TmuxSession::TmuxSession(int columns, int rows, Launch launch, const std::string
 TmuxSession::~TmuxSession() {
   Tmux("kill-server");
   Shell("rm -rf " + ShellQuoted(directory_));
+  if (lifeline_ >= 0) {
+    close(lifeline_);
+  }
 }
 
 std::string TmuxSession::Tmux(const std::string& arguments) {

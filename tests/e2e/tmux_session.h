@@ -96,6 +96,9 @@ class TmuxSession {
   std::string Tmux(const std::string& arguments);
   std::string directory_;
   std::string socket_;
+  // Open while the test runs: its end, however the test ended (stopped at
+  // its timeout too), ends the server and the game with it.
+  int lifeline_ = -1;
 };
 
 // Runs a command and gives its standard output.

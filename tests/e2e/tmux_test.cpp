@@ -227,9 +227,9 @@ TEST(RealTerminal, AMarkerThatMovesRightAfterABlinkTurnLeavesNothingBehind) {
 class FromAFolderWithBlanks : public ::testing::TestWithParam<TmuxSession::Launch> {};
 
 TEST_P(FromAFolderWithBlanks, TheGameStartsAndEnds) {
-  char pattern[] = "/tmp/eir-blanks-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::filesystem::path folder = std::filesystem::path(pattern) / "My Games' \"even\" $HOME";
+  const std::string made = testing::MakeTemporaryFolder("eir-blanks");
+  ASSERT_FALSE(made.empty());
+  const std::filesystem::path folder = std::filesystem::path(made) / "My Games' \"even\" $HOME";
   std::filesystem::create_directory(folder);
   const std::filesystem::path game = folder / "eight-in-a-row";
   std::filesystem::create_symlink(GameBinary(), game);
@@ -245,7 +245,7 @@ TEST_P(FromAFolderWithBlanks, TheGameStartsAndEnds) {
       EXPECT_TRUE(session.WaitFor([&](const auto&) { return session.GamePid() == 0; }, 30));
     }
   }
-  std::filesystem::remove_all(pattern);
+  std::filesystem::remove_all(made);
 }
 
 INSTANTIATE_TEST_SUITE_P(Launches, FromAFolderWithBlanks,

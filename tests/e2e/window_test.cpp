@@ -24,6 +24,7 @@
 #include "console/screen.h"
 #include "support/deaf_server.h"
 #include "support/shell_quote.h"
+#include "support/temporary_folder.h"
 #include "text/cp866.h"
 #include "window_golden.h"
 #include "xvfb_session.h"
@@ -539,8 +540,7 @@ struct Ending {
 };
 
 Ending StartWithoutADisplay(const std::string& shell_before) {
-  char directory[] = "/tmp/eir-nodisplay-XXXXXX";
-  const std::string errors = std::string(mkdtemp(directory)) + "/stderr";
+  const std::string errors = testing::MakeTemporaryFolder("eir-nodisplay") + "/stderr";
   const std::string command = shell_before + " env -u DISPLAY -u WAYLAND_DISPLAY " +
                               "SDL_AUDIODRIVER=dummy " + ShellQuoted(EIR_WINDOW_BINARY) +
                               " </dev/null >/dev/null 2>" + ShellQuoted(errors);

@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/temporary_folder.h"
+
 namespace eir::e2e {
 namespace {
 
@@ -72,8 +74,7 @@ XvfbSession::XvfbSession(const GameStart& start) {
   }
   XSetErrorHandler(IgnoreError);
 
-  char directory[] = "/tmp/eir-window-XXXXXX";
-  stderr_path_ = std::string(mkdtemp(directory)) + "/stderr";
+  stderr_path_ = testing::MakeTemporaryFolder("eir-window") + "/stderr";
   game_ = fork();
   if (game_ == 0) {
     setenv("DISPLAY", server_.display().c_str(), 1);
