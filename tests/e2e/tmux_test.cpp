@@ -188,12 +188,14 @@ TEST(RealTerminal, AfterTheMarkerHasBlinkedTheMenuStillDrawsRight) {
   TmuxSession session(80, 25);
   ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
   const std::vector<std::u32string> golden = testing::GoldenRows("title_screen.chars");
-  // Moves at different moments of the blink: each leaves the marker, in
-  // both of its phases, at its item only.
-  std::mt19937 random(8);
+  // Moves in both phases of the blink, each way: each leaves the marker,
+  // in both of its phases, at its item only.
   for (int move = 0; move < 8; ++move) {
-    SleepSeconds(0.3 + 0.05 * static_cast<double>(random() % 11));
     const bool down = move % 2 == 0;
+    std::vector<std::u32string> before = golden;
+    before[down ? 14 : 12].replace(12, 3, U"   ");
+    before[down ? 12 : 14].replace(12, 3, (move / 2) % 2 == 0 ? U"◄♦►" : U"   ");
+    ASSERT_TRUE(session.WaitFor(PictureIs(before, 80, 25), 5)) << "move " << move;
     session.SendKeys({down ? "Down" : "Up"});
     std::vector<std::u32string> title = golden;
     title[12].replace(12, 3, down ? U"   " : U"◄♦►");
