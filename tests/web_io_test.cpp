@@ -41,6 +41,7 @@ class TestPage final : public Page {
       }
     }
   }
+  void ShowMeaning(std::string_view description) override { meanings.emplace_back(description); }
   void Sleep(std::optional<milliseconds> timeout) override {
     sleeps.push_back(timeout);
     if (!scripted.empty() && (!timeout || scripted.front().first <= clock_.now + *timeout)) {
@@ -71,6 +72,7 @@ class TestPage final : public Page {
   std::vector<PixelRect> frames;
   std::vector<DotRect> puts;
   std::vector<std::optional<milliseconds>> sleeps;  // their timeouts
+  std::vector<std::string> meanings;
   std::deque<PageEvent> arrived;
   std::deque<std::pair<Nanoseconds, PageEvent>> scripted;
 
@@ -80,7 +82,7 @@ class TestPage final : public Page {
 };
 
 PageEvent KeyDown(std::string code, std::string key) {
-  return {PageEvent::Kind::kKeyDown, BrowserKey{std::move(code), std::move(key)}};
+  return {PageEvent::Kind::kKeyDown, BrowserKey{std::move(code), std::move(key)}, {}};
 }
 
 class WebIoTest : public ::testing::Test {
@@ -96,7 +98,7 @@ TEST_F(WebIoTest, TheCanvasFillsTheLargestFourByThreeFrameAndFollowsTheWindow) {
   EXPECT_EQ(page.frames[0], (PixelRect{100, 0, 800, 600}));
 
   page.window = {800, 900};
-  page.arrived.push_back({PageEvent::Kind::kResized, {}});
+  page.arrived.push_back({PageEvent::Kind::kResized, {}, {}});
   std::vector<InputEvent> events;
   io.WaitForInput(clock.now, events);
   ASSERT_EQ(page.frames.size(), 2U);
@@ -167,6 +169,28 @@ TEST_F(WebIoTest, AKeyWakesTheWaitAndABurstComesWholeForTheQueueToDropWhatItCann
   io.WaitForInput(clock.now, events);
   EXPECT_EQ(events.size(), 20U);
   EXPECT_TRUE(page.arrived.empty());
+}
+
+TEST_F(WebIoTest, TheScreensMeaningGoesToThePageWhenItChangesAndATapIsReadOnIt) {
+  WebIo io(page, clock);
+  const Screen title = testing::GoldenScreen("title_screen");
+  io.Present(title);
+  io.Present(title);
+  ASSERT_EQ(page.meanings.size(), 1U);
+  EXPECT_NE(page.meanings[0].find("\"screen\":\"title\""), std::string::npos);
+  // The marker's blink redraws the canvas and tells the page nothing new.
+  std::vector<InputEvent> events;
+  io.WaitForInput(milliseconds(1000), events);
+  EXPECT_EQ(page.meanings.size(), 1U);
+
+  // A tap on the last item, with the first one marked.
+  page.arrived.push_back({PageEvent::Kind::kTapped, {}, DotPoint{20 * 18, 16 * 16 + 8}});
+  io.WaitForInput(clock.now, events);
+  EXPECT_EQ(events, (std::vector<InputEvent>{{InputEvent::Kind::kKey, keys::kDown},
+                                             {InputEvent::Kind::kKey, keys::kDown}}));
+  io.Present(testing::GoldenScreen("info_screen"));
+  ASSERT_EQ(page.meanings.size(), 2U);
+  EXPECT_NE(page.meanings[1].find("\"screen\":\"rules\""), std::string::npos);
 }
 
 }  // namespace

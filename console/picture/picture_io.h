@@ -19,7 +19,7 @@ class PictureIo : public BlinkingIo {
   // Draws with the built-in font.
   explicit PictureIo(Clock& clock);
 
-  void Present(const Screen& screen) final;
+  void Present(const Screen& screen) override;
 
  protected:
   // Shows these rectangles of the dots; none when nothing changed, which

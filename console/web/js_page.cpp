@@ -4,14 +4,17 @@
 #include <array>
 #include <string>
 
+#include "console/web/page_protocol.h"
+
 // The page's side, in page/library.js. Waits return through a promise
 // (Asyncify): the game's blocking code sleeps while the page is idle.
 extern "C" {
 void eir_page_window_size(int* width, int* height);
 void eir_page_place_canvas(int x, int y, int width, int height);
 void eir_page_put_dots(const std::uint8_t* picture, int x, int y, int width, int height);
+void eir_page_show_meaning(const char* description, int size);
 void eir_page_sleep(int timeout_ms);
-int eir_page_next_event(char* code, int code_size, char* key, int key_size);
+int eir_page_next_event(char* code, int code_size, char* key, int key_size, int* x, int* y);
 void eir_page_game_over(int exit_status);
 int eir_sound_sample_rate();
 int eir_sound_problem(char* text, int size);
@@ -25,17 +28,7 @@ void eir_sound_sleep_while_playing(int ms);
 namespace eir {
 namespace {
 
-// The page's flags of a key event, as page/library.js packs them.
-enum KeyFlag : int {
-  kShift = 1,
-  kCtrl = 2,
-  kAlt = 4,
-  kAltGraph = 8,
-  kNumLock = 16,
-  kRepeat = 32,
-};
-constexpr int kEventNone = -1;
-constexpr int kEventResized = -2;
+namespace protocol = page_protocol;
 
 int Milliseconds(std::optional<std::chrono::milliseconds> time) {
   if (!time) {
@@ -61,6 +54,10 @@ void JsPage::PutDots(const DotRect& area, std::span<const std::uint8_t> picture)
   eir_page_put_dots(picture.data(), area.x, area.y, area.width, area.height);
 }
 
+void JsPage::ShowMeaning(std::string_view description) {
+  eir_page_show_meaning(description.data(), static_cast<int>(description.size()));
+}
+
 void JsPage::Sleep(std::optional<std::chrono::milliseconds> timeout) {
   eir_page_sleep(Milliseconds(timeout));
 }
@@ -69,18 +66,24 @@ std::optional<PageEvent> JsPage::NextEvent() {
   // Key names and the characters of one key are short.
   std::array<char, 64> code{};
   std::array<char, 64> key{};
+  DotPoint tap;
   const int flags = eir_page_next_event(code.data(), static_cast<int>(code.size()), key.data(),
-                                        static_cast<int>(key.size()));
-  if (flags == kEventNone) {
+                                        static_cast<int>(key.size()), &tap.x, &tap.y);
+  if (flags == protocol::kEventNone) {
     return std::nullopt;
   }
-  if (flags == kEventResized) {
-    return PageEvent{PageEvent::Kind::kResized, {}};
+  if (flags == protocol::kEventResized) {
+    return PageEvent{PageEvent::Kind::kResized, {}, {}};
+  }
+  if (flags == protocol::kEventTapped) {
+    return PageEvent{PageEvent::Kind::kTapped, {}, tap};
   }
   return PageEvent{PageEvent::Kind::kKeyDown,
-                   BrowserKey{code.data(), key.data(), (flags & kShift) != 0, (flags & kCtrl) != 0,
-                              (flags & kAlt) != 0, (flags & kAltGraph) != 0,
-                              (flags & kNumLock) != 0, (flags & kRepeat) != 0}};
+                   BrowserKey{code.data(), key.data(), (flags & protocol::kShift) != 0,
+                              (flags & protocol::kCtrl) != 0, (flags & protocol::kAlt) != 0,
+                              (flags & protocol::kAltGraph) != 0, (flags & protocol::kNumLock) != 0,
+                              (flags & protocol::kRepeat) != 0},
+                   {}};
 }
 
 int JsPage::SampleRate() {

@@ -11,6 +11,7 @@ class JsPage final : public Page, public PageSound {
   PixelSize WindowSize() override;
   void PlaceCanvas(const PixelRect& frame) override;
   void PutDots(const DotRect& area, std::span<const std::uint8_t> picture) override;
+  void ShowMeaning(std::string_view description) override;
   void Sleep(std::optional<std::chrono::milliseconds> timeout) override;
   std::optional<PageEvent> NextEvent() override;
 

@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "console/picture/frame_layout.h"
 #include "console/picture/text_renderer.h"
 #include "console/web/key_translation.h"
+#include "console/web/tap_keys.h"
 
 namespace eir {
 
@@ -28,9 +30,11 @@ struct PageEvent {
   enum class Kind {
     kKeyDown,  // `key` went down (or repeats)
     kResized,  // the browser's window changed size, or its pixel density
+    kTapped,   // a tap (or a click) on the picture, at `tap`
   };
   Kind kind = Kind::kKeyDown;
   BrowserKey key;
+  DotPoint tap;
 };
 
 class Page {
@@ -46,6 +50,9 @@ class Page {
   // whole canvas, 720 x 400 pixels of 4 bytes (red, green, blue, opaque),
   // a row after another, and stays where it is from one call to the next.
   virtual void PutDots(const DotRect& area, std::span<const std::uint8_t> picture) = 0;
+  // Shows what the screen means beside the picture, for a screen reader:
+  // `description` as ScreenDescriber gives it.
+  virtual void ShowMeaning(std::string_view description) = 0;
 
   // Sleeps until the page has an event, or `timeout` has passed (none: as
   // long as it takes). A hidden page does not wake for the time, so that

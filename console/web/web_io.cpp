@@ -50,6 +50,13 @@ void WebIo::PlaceCanvas() {
   page_.PlaceCanvas(FrameIn(window.width, window.height));
 }
 
+void WebIo::Present(const Screen& screen) {
+  PictureIo::Present(screen);
+  if (const std::optional<std::string> description = describer_.Describe(screen)) {
+    page_.ShowMeaning(*description);
+  }
+}
+
 void WebIo::Show(const DotImage& dots, std::span<const DotRect> drawn) {
   for (const DotRect& area : drawn) {
     Paint(dots, area, picture_);
@@ -67,6 +74,10 @@ bool WebIo::TakeArrived(std::vector<InputEvent>& events) {
         break;
       case PageEvent::Kind::kResized:
         PlaceCanvas();
+        break;
+      case PageEvent::Kind::kTapped:
+        // Read on the screen last presented: the one the player tapped.
+        AppendKeysOfTap(describer_.meaning(), event->tap, events);
         break;
     }
   }

@@ -1,8 +1,9 @@
 #pragma once
 // The console shown on a web page: the model's screen goes out through the
 // renderer, one rectangle of changed cells at a time, onto the page's
-// canvas, which fills the largest 4:3 frame of the browser's window; keys
-// come in from the page; the blinks follow the text mode's frame clock.
+// canvas, which fills the largest 4:3 frame of the browser's window, and
+// its meaning beside it whenever that changes; keys and taps come in from
+// the page; the blinks follow the text mode's frame clock.
 
 #include <cstdint>
 #include <vector>
@@ -11,12 +12,15 @@
 #include "console/picture/font.h"
 #include "console/picture/picture_io.h"
 #include "console/web/page.h"
+#include "console/web/screen_description.h"
 
 namespace eir {
 
 class WebIo final : public PictureIo {
  public:
   WebIo(Page& page, Clock& clock);
+
+  void Present(const Screen& screen) override;
 
  private:
   void Show(const DotImage& dots, std::span<const DotRect> drawn) override;
@@ -29,6 +33,7 @@ class WebIo final : public PictureIo {
   bool TakeArrived(std::vector<InputEvent>& events);
 
   Page& page_;
+  ScreenDescriber describer_;
   // The canvas's pixels, as the page takes them: only what changed is
   // written, and only that is put.
   std::vector<std::uint8_t> picture_;

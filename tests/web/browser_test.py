@@ -412,7 +412,7 @@ class GamePage(PageCase):
             "Escape": True, "Alt+KeyQ": True, "Alt+ArrowLeft": True, "Ctrl+ArrowUp": True,
             "F1": True, "Ctrl+KeyR": False, "Ctrl+KeyW": False, "F11": False})
         self.assertTrue(self.browser.evaluate(
-            "document.activeElement === document.getElementById('screen')"))
+            "document.activeElement === document.getElementById('screen-box')"))
 
     def test_the_canvas_fills_the_largest_four_by_three_frame_of_the_window(self):
         self.assert_screen("title_screen")
@@ -428,6 +428,196 @@ class GamePage(PageCase):
         self.assertTrue(abs(width - box_width) < 2 or abs(height - box_height) < 2, box)
         self.assertAlmostEqual(left, (box_width - width) / 2, delta=1)
         self.assertAlmostEqual(top, (box_height - height) / 2, delta=1)
+
+
+class PhonePage(PageCase):
+    """The served page on a phone: touch, no keyboard, portrait and
+    landscape."""
+
+    PORTRAIT, LANDSCAPE = (390, 844), (844, 390)
+    KEYS = ("Up", "Down", "Left", "Right", "Enter", "Esc")
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = PageServer(PAGE)
+        cls.open(cls.server.url)
+        cls.browser.call("Emulation.setTouchEmulationEnabled", {"enabled": True,
+                                                                "maxTouchPoints": 5},
+                         session=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        cls.server.close()
+
+    def setUp(self):
+        self.turn(self.PORTRAIT)
+        super().setUp()
+
+    def turn(self, size):
+        width, height = size
+        self.browser.call("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 2, "mobile": True,
+            "screenOrientation": {"type": "portraitPrimary" if height > width
+                                  else "landscapePrimary", "angle": 0 if height > width else 90},
+        }, session=True)
+
+    # --- touch ---------------------------------------------------------------
+    def rect(self, selector):
+        return self.browser.evaluate("""(() => {
+            const r = document.querySelector(%s).getBoundingClientRect();
+            return [r.left, r.top, r.width, r.height];
+        })()""" % json.dumps(selector))
+
+    def touch(self, x, y):
+        self.browser.call("Input.dispatchTouchEvent", {
+            "type": "touchStart", "touchPoints": [{"x": x, "y": y}]}, session=True)
+        self.browser.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []},
+                          session=True)
+
+    def press(self, label):
+        left, top, width, height = self.rect('#keys button[aria-label="%s"]' % label)
+        self.touch(left + width / 2, top + height / 2)
+
+    def tap_cell(self, row, column):
+        """A tap on the middle of a cell of the text screen."""
+        left, top, width, height = self.rect("#screen")
+        self.touch(left + (column - 0.5) * width / 40, top + (row - 0.5) * height / 25)
+
+    def code_at(self, row, column):
+        return FONT.code_at(self.canvas(), row, column)
+
+    def wait_for_code(self, row, column, code, seconds=60):
+        deadline = time.monotonic() + seconds
+        while self.code_at(row, column) != code:
+            if time.monotonic() > deadline:
+                return False
+            time.sleep(0.05)
+        return True
+
+    def marked_item(self):
+        marked = [i for i in (1, 2, 3) if self.code_at(2 * i + 11, 13) == 17]
+        return marked[0] if len(marked) == 1 else None
+
+    def wait_for_marked_item(self, item, seconds=60):
+        """Whether the marker stands on `item`, seen in its shown phase."""
+        deadline = time.monotonic() + seconds
+        while self.marked_item() != item:
+            if time.monotonic() > deadline:
+                return False
+            time.sleep(0.05)
+        return True
+
+    # --- the tests -----------------------------------------------------------
+    def test_the_keys_stand_beside_the_four_by_three_picture_and_nothing_scrolls(self):
+        for size in (self.PORTRAIT, self.LANDSCAPE):
+            self.turn(size)
+            self.assertTrue(self.browser.wait_until(
+                "innerWidth === %d && innerHeight === %d" % size, 30), size)
+            self.assert_screen("title_screen")
+            left, top, width, height = self.rect("#screen")
+            box = self.rect("#stage")
+            self.assertAlmostEqual(width / height, 4 / 3, delta=0.01)
+            for label in self.KEYS:
+                key_left, key_top, key_width, key_height = self.rect(
+                    '#keys button[aria-label="%s"]' % label)
+                self.assertGreaterEqual(min(key_width, key_height), 44, (size, label))
+                if size == self.PORTRAIT:
+                    self.assertGreaterEqual(key_top, top + height, (size, label))
+                else:
+                    self.assertGreaterEqual(key_left, left + width, (size, label))
+                self.assertLessEqual(key_left + key_width, size[0], (size, label))
+                self.assertLessEqual(key_top + key_height, size[1], (size, label))
+            if size == self.PORTRAIT:
+                self.assertAlmostEqual(width, size[0], delta=1)
+            else:
+                self.assertAlmostEqual(height, box[3], delta=1)
+            help_left, help_top, help_width, help_height = self.rect("#help summary")
+            self.assertLessEqual(help_left + help_width, size[0], size)
+            self.assertLessEqual(help_top + help_height, size[1], size)
+            self.assertEqual(self.browser.evaluate(
+                "[document.scrollingElement.scrollWidth <= innerWidth,"
+                " document.scrollingElement.scrollHeight <= innerHeight]"), [True, True], size)
+        # The help opens by touch, and closes again.
+        self.touch(help_left + help_width / 2, help_top + help_height / 2)
+        self.assertTrue(self.browser.wait_until("document.getElementById('help').open", 10))
+        self.touch(help_left + help_width / 2, help_top + help_height / 2)
+        self.assertTrue(self.browser.wait_until("!document.getElementById('help').open", 10))
+
+    def test_every_screen_is_reached_and_left_by_the_keys_on_the_screen(self):
+        self.assert_screen("title_screen")
+        self.assertEqual(self.browser.evaluate(
+            "[...document.querySelectorAll('#keys button')].map(b => b.getAttribute('aria-label'))"
+            ".sort()"), sorted(self.KEYS))
+        # The first press sounds, as the first key does.
+        self.press("Down")
+        self.assertTrue(self.wait_for_marked_item(2))
+        self.assert_tone(self.wait_for_sounds(1)[0], 40, 1)
+        self.press("Enter")
+        self.assert_screen("info_screen", rows=range(1, 25))
+        self.press("Esc")
+        self.assertTrue(self.wait_for_marked_item(2))
+        self.press("Up")
+        self.assertTrue(self.wait_for_marked_item(1))
+        self.press("Enter")
+        self.assert_screen("game_screen", rows=range(1, 25), cursor=(5, 18, 11))
+        for label in ("Right", "Down", "Left", "Down"):
+            self.press(label)
+        self.press("Enter")
+        self.assertTrue(self.wait_for_code(*cell_position(3, 1), ord("X")))
+        self.press("Esc")
+        self.assertTrue(self.wait_for_marked_item(1))
+
+    def test_taps_on_the_menu_and_the_board_play_a_game_to_its_result_and_back(self):
+        self.assert_screen("title_screen")
+        self.tap_cell(17, 20)
+        self.assertTrue(self.wait_for_marked_item(3))
+        # Two moves of the marker, and so two ticks of 40 Hz, from the first tap.
+        heard = self.wait_for_sound_ms(0, 2 * TICK_MS)
+        self.assertAlmostEqual(sum(h["ms"] for h in heard), 2 * TICK_MS, delta=len(heard), msg=heard)
+        self.assertTrue(all(abs(tone[0] - 40) <= 1 for h in heard for tone in h["tones"]), heard)
+        self.tap_cell(15, 20)
+        self.assertTrue(self.wait_for_marked_item(2))
+        self.tap_cell(15, 20)
+        self.assert_screen("info_screen", rows=range(1, 25))
+        # A tap anywhere leaves the rules, and leaves no key for the menu.
+        self.tap_cell(3, 3)
+        self.assertTrue(self.wait_for_marked_item(2))
+        self.tap_cell(13, 16)
+        self.assertTrue(self.wait_for_marked_item(1))
+        self.tap_cell(13, 16)
+        self.assert_screen("game_screen", rows=range(1, 25), cursor=(5, 18, 11))
+        box = canvas.cell_of(GOLDEN["result_o_mated"], 10, 2)
+        for _ in range(40):
+            shown = self.canvas()
+            if shown.cell_dots(10, 2) == box:
+                break
+            # An empty cell, or the block cursor in an empty cell's colour.
+            blank = canvas.cell_of(GOLDEN["game_screen"], 5, 18)
+            empty = [(r, c) for r in range(1, 9) for c in range(1, 9)
+                     if shown.cell_dots(*cell_position(r, c)) in (blank, [[11] * 18] * 16)]
+            self.assertTrue(empty, "no empty cell and no result:\n" + self.text(shown))
+            row, column = empty[-1]
+            # The first tap takes the cursor there, the second puts the X.
+            self.tap_cell(*cell_position(row, column))
+            self.assertTrue(self.browser.wait_until(
+                "document.getElementById('screen-box').getAttribute('aria-activedescendant')"
+                " === 'eir-cell-%d-%d'" % (row, column), 60),
+                "%s:\n%s\n%s" % ((row, column), self.text(self.canvas()), self.browser.evaluate(
+                    "document.getElementById('status').textContent")))
+            self.tap_cell(*cell_position(row, column))
+            self.assertTrue(self.wait_for_code(*cell_position(row, column), ord("X")))
+            # Then the computer's answer, which takes the cursor, or the result.
+            self.assertTrue(self.browser.wait_until("""(() => {
+                const cell = document.getElementById('screen-box')
+                    .getAttribute('aria-activedescendant');
+                return (cell !== null && cell !== 'eir-cell-%d-%d') ||
+                    /\\((mate|victory|a draw)/.test(document.getElementById('status').textContent);
+            })()""" % (row, column), 60), self.text(self.canvas()))
+        self.assertEqual(self.canvas().cell_dots(10, 2), box, "no result:\n" + self.text(self.canvas()))
+        self.tap_cell(1, 1)
+        self.assertTrue(self.wait_for_marked_item(1))
+        self.assert_screen("title_screen")
 
 
 class OneFileFromTheDisk(PageCase):

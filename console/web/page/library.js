@@ -14,18 +14,26 @@ mergeInto(LibraryManager.library, {
   eir_page_put_dots: function (picture, x, y, width, height) {
     EirPage.putDots(picture, x, y, width, height);
   },
+  eir_page_show_meaning: function (description, size) {
+    EirPage.showMeaning(UTF8ToString(description, size));
+  },
   eir_page_sleep: function (timeoutMs) {
     return Asyncify.handleSleep(function (wakeUp) {
       EirPage.sleep(timeoutMs, wakeUp);
     });
   },
-  eir_page_next_event: function (code, codeSize, key, keySize) {
+  eir_page_next_event: function (code, codeSize, key, keySize, x, y) {
     const event = EirPage.nextEvent();
     if (!event) {
-      return -1;
+      return EirProtocol.events.none;
     }
     if (event === 'resized') {
-      return -2;
+      return EirProtocol.events.resized;
+    }
+    if (event.tap) {
+      HEAP32[x >> 2] = event.tap[0];
+      HEAP32[y >> 2] = event.tap[1];
+      return EirProtocol.events.tapped;
     }
     EirPage.writeText(event.code, code, codeSize);
     EirPage.writeText(event.key, key, keySize);

@@ -217,12 +217,14 @@ var EirSound = (function () {
 })();
 
 var EirPage = (function () {
+  const root = document.documentElement;
   const box = document.getElementById('screen-box');
   const canvas = document.getElementById('screen');
   const drawing = canvas.getContext('2d', { alpha: false });
-  const editingCodes = new Set([
-    'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'PageUp', 'PageDown',
-    'Insert', 'Delete']);
+  const footer = document.querySelector('footer');
+  const help = document.getElementById('help');
+  const ctrlKeysTheGameReads = new Set(EirProtocol.ctrlKeysTheGameReads);
+  const flag = EirProtocol.keyFlags;
   const events = [];
   let resizeQueued = false;
   let wakeGame = null;
@@ -240,15 +242,19 @@ var EirPage = (function () {
     }
   }
 
+  // A key for the game, from the keyboard or a key on the screen alike.
+  // The first one is the user's gesture that lets the page sound.
+  function press(code, key, flags) {
+    EirSound.allow();
+    events.push({ code, key, flags });
+    wake();
+  }
+
   // Keys that stay the browser's: its full screen, and its and the
-  // system's shortcuts with Ctrl or Meta, but for those the game reads
-  // (Ctrl+C and Ctrl+Break, Ctrl with the editing and function keys).
+  // system's shortcuts with Ctrl or Meta, but for those the game reads.
   function browserKeeps(event) {
     if (event.code === 'F11' || event.metaKey) return true;
-    if (event.ctrlKey && !event.altKey) {
-      return !(event.code === 'KeyC' || event.code === 'Pause' || editingCodes.has(event.code) ||
-               /^F[0-9]+$/.test(event.code));
-    }
+    if (event.ctrlKey && !event.altKey) return !ctrlKeysTheGameReads.has(event.code);
     return false;
   }
 
@@ -265,17 +271,71 @@ var EirPage = (function () {
       if (event.code === 'Enter' || event.code === 'NumpadEnter') location.reload();
       return;
     }
-    EirSound.allow();
+    // Tab goes between the game and the page's own text, which keeps its
+    // keys while it has the focus; Esc there goes back to the game.
+    if (event.code === 'Tab') return;
+    if (footer.contains(event.target)) {
+      if (event.code === 'Escape') {
+        help.open = false;
+        box.focus();
+        event.preventDefault();
+      }
+      return;
+    }
     if (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter')) {
       toggleFullScreen();
     }
     if (!browserKeeps(event)) event.preventDefault();
-    const flags = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
-                  (event.getModifierState('AltGraph') ? 8 : 0) |
-                  (event.getModifierState('NumLock') ? 16 : 0) | (event.repeat ? 32 : 0);
-    events.push({ code: event.code, key: event.key, flags });
+    const flags = (event.shiftKey ? flag.shift : 0) | (event.ctrlKey ? flag.ctrl : 0) |
+                  (event.altKey ? flag.alt : 0) |
+                  (event.getModifierState('AltGraph') ? flag.altGraph : 0) |
+                  (event.getModifierState('NumLock') ? flag.numLock : 0) |
+                  (event.repeat ? flag.repeat : 0);
+    press(event.code, event.key, flags);
+  });
+
+  // Touch: the keys on the screen once the device shows that it has touch
+  // (a coarse pointer, or the first touch), and taps on the picture, which
+  // the game's side turns into the keys they stand for.
+  function showKeys() {
+    if (root.classList.contains('touch')) return;
+    root.classList.add('touch');
+    resized();
+  }
+  if (matchMedia('(pointer: coarse)').matches) showKeys();
+  window.addEventListener('touchstart', showKeys, { capture: true, passive: true });
+  for (const button of document.querySelectorAll('#keys button')) {
+    // A press by a pointer is the key at once; a click without one (a
+    // screen reader's) is the key too.
+    let pressedByPointer = false;
+    button.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      pressedByPointer = true;
+      if (!ended) press(button.dataset.code, button.dataset.code, 0);
+    });
+    button.addEventListener('pointercancel', () => { pressedByPointer = false; });
+    button.addEventListener('click', () => {
+      if (!pressedByPointer && !ended) press(button.dataset.code, button.dataset.code, 0);
+      pressedByPointer = false;
+    });
+  }
+  canvas.addEventListener('pointerdown', (event) => {
+    if (!event.isPrimary || ended) return;
+    event.preventDefault();
+    box.focus();
+    const frame = canvas.getBoundingClientRect();
+    const x = Math.floor((event.clientX - frame.left) / frame.width * canvas.width);
+    const y = Math.floor((event.clientY - frame.top) / frame.height * canvas.height);
+    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return;
+    EirSound.allow();
+    events.push({ tap: [x, y] });
     wake();
   });
+  // A touch is the gesture that lets the page sound only once it ends.
+  window.addEventListener('pointerup', () => EirSound.allow());
+  for (const element of [box, document.getElementById('keys')]) {
+    element.addEventListener('contextmenu', (event) => event.preventDefault());
+  }
 
   function resized() {
     if (!resizeQueued) {
@@ -310,7 +370,7 @@ var EirPage = (function () {
     Module.instantiateWasm = () => ({});
   }
 
-  canvas.focus();
+  box.focus();
   window.focus();
 
   return {
@@ -335,6 +395,7 @@ var EirPage = (function () {
       }
       drawing.putImageData(picture.image, 0, 0, x, y, width, height);
     },
+    showMeaning: (description) => EirMeaning.show(JSON.parse(description)),
     sleep(timeoutMs, wakeUp) {
       wakeGame = wakeUp;
       if (events.length > 0) {
