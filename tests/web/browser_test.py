@@ -414,6 +414,103 @@ class GamePage(PageCase):
         self.assertTrue(self.browser.evaluate(
             "document.activeElement === document.getElementById('screen-box')"))
 
+    # --- what a screen reader reads -------------------------------------------
+    def accessible_nodes(self):
+        """The page's accessibility tree as Chromium gives it to a screen
+        reader: the nodes not ignored, by id."""
+        self.browser.call("Accessibility.enable", session=True)
+        nodes = self.browser.call("Accessibility.getFullAXTree", session=True)["nodes"]
+        return {node["nodeId"]: node for node in nodes if not node.get("ignored")}
+
+    @staticmethod
+    def role(node):
+        return node.get("role", {}).get("value")
+
+    @staticmethod
+    def name(node):
+        return node.get("name", {}).get("value")
+
+    @staticmethod
+    def selected(node):
+        return any(p["name"] == "selected" and p["value"].get("value")
+                   for p in node.get("properties", []))
+
+    def said(self, nodes, node):
+        """The text under a node, as its static texts read."""
+        if self.role(node) == "StaticText":
+            return self.name(node)
+        return "".join(self.said(nodes, nodes[child]) for child in node.get("childIds", [])
+                       if child in nodes)
+
+    def wait_for_tree(self, check, seconds=60):
+        """The nodes, once `check` of them holds (or the time is up)."""
+        deadline = time.monotonic() + seconds
+        while True:
+            nodes = self.accessible_nodes()
+            if check(nodes) or time.monotonic() > deadline:
+                return nodes
+            time.sleep(0.1)
+
+    def of_role(self, nodes, role):
+        return [node for node in nodes.values() if self.role(node) == role]
+
+    def status(self, nodes):
+        regions = self.of_role(nodes, "status")
+        self.assertEqual(len(regions), 1)
+        return self.said(nodes, regions[0])
+
+    def selected_names(self, nodes, role):
+        return [self.name(node) for node in self.of_role(nodes, role) if self.selected(node)]
+
+    def test_a_screen_reader_reads_the_menu_the_board_and_the_result(self):
+        self.assert_screen("title_screen")
+        nodes = self.wait_for_tree(lambda n: self.of_role(n, "option"))
+        self.assertEqual([self.name(n) for n in self.of_role(nodes, "option")],
+                         ["ИГРА", "ИНФОРМАЦИЯ", "ВЫХОД"])
+        self.assertEqual(self.selected_names(nodes, "option"), ["ИГРА"])
+        self.assertEqual(len(self.of_role(nodes, "listbox")), 1)
+        # While the marker blinks, nothing of it changes.
+        self.browser.evaluate("""window.eirMutations = 0;
+            new MutationObserver((m) => { eirMutations += m.length; }).observe(
+                document.getElementById('screen-box'),
+                { subtree: true, childList: true, attributes: true, characterData: true })""")
+        time.sleep(1)
+        self.assertEqual(self.browser.evaluate("eirMutations"), 0)
+
+        self.browser.key("Down")
+        nodes = self.wait_for_tree(
+            lambda n: self.selected_names(n, "option") == ["ИНФОРМАЦИЯ"])
+        self.assertEqual(self.selected_names(nodes, "option"), ["ИНФОРМАЦИЯ"])
+        self.browser.key("Up")
+        self.browser.key("Enter")
+        nodes = self.wait_for_tree(lambda n: len(self.of_role(n, "gridcell")) == 64)
+        self.assertEqual(len(self.of_role(nodes, "grid")), 1)
+        self.assertEqual([len(self.of_role({c: nodes[c] for c in row.get("childIds", [])},
+                                           "gridcell"))
+                          for row in self.of_role(nodes, "row")], [8] * 8)
+        self.assertIn("empty, row 4, column 5", [self.name(n) for n in self.of_role(nodes, "gridcell")])
+        self.assertEqual(self.selected_names(nodes, "gridcell"), ["empty, row 1, column 1"])
+        self.assertEqual(self.status(nodes),
+                         "ВАШ ХОД (your move). X: 0, O: 0 (the scores of X and of O).")
+
+        self.browser.key("Enter")
+        nodes = self.wait_for_tree(lambda n: "O at row" in self.status(n))
+        answer = [self.name(n) for n in self.of_role(nodes, "gridcell") if self.name(n)[0] == "O"]
+        self.assertEqual(len(answer), 1, answer)
+        self.assertIn("X, row 1, column 1", [self.name(n) for n in self.of_role(nodes, "gridcell")])
+        where = answer[0][len("O, "):]
+        self.assertEqual(self.status(nodes),
+                         "X at row 1, column 1. O at %s. ВАШ ХОД (your move). X: 0, O: 0 (the "
+                         "scores of X and of O)." % where)
+        self.assertEqual(self.selected_names(nodes, "gridcell"), [answer[0]])
+
+        self.play_to_the_result()
+        nodes = self.wait_for_tree(lambda n: "(mate to" in self.status(n))
+        self.assertRegex(self.status(nodes),
+                         r"МАТ О-ку ! \(mate to the O player: your point\)\. X: 1, O: 0 |"
+                         r"МАТ Х-ку ! \(mate to the X player: the computer's point\)\. X: 0, O: 1 ")
+        self.assertEqual(self.selected_names(nodes, "gridcell"), [])
+
     def test_the_canvas_fills_the_largest_four_by_three_frame_of_the_window(self):
         self.assert_screen("title_screen")
         box = self.browser.evaluate("""(() => {
