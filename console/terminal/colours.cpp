@@ -21,6 +21,8 @@ constexpr std::string_view kVariables[] = {
     "ALACRITTY_SOCKET",
     "KONSOLE_VERSION",
     "TERM_PROGRAM",
+    "TMUX",
+    "STY",
 };
 
 // xterm's patch number is the first on direct colour.
@@ -54,12 +56,33 @@ bool Starts(std::string_view text, std::string_view prefix) {
 // The emulator's variables describe the emulator, not a multiplexer that
 // runs in it and may not pass 24-bit colour on.
 bool IsMultiplexer(std::string_view term) {
-  return Starts(term, "screen") || Starts(term, "tmux");
+  return IsGnuScreen(term) || Starts(term, "tmux");
+}
+
+// tmux passes 24-bit colour on to the terminals that show it and turns it
+// into the nearest of 256 for the others: nothing shows worse for it.
+bool InsideTmux(const TerminalEnvironment& environment) {
+  return environment.Get("TMUX").has_value();
+}
+
+// GNU screen drops 24-bit colour, whatever COLORTERM the emulator that
+// started it passed in (STY is screen's own variable).
+bool InsideGnuScreen(const TerminalEnvironment& environment) {
+  return IsGnuScreen(environment.Get("TERM").value_or("")) && environment.Get("STY").has_value();
+}
+
+// st sets no variable of its own, only TERM, and shows 24-bit colour.
+bool IsSt(std::string_view term) {
+  return term == "st" || Starts(term, "st-") || Starts(term, "stterm");
 }
 
 bool EmulatorShowsDirectColour(const TerminalEnvironment& environment) {
-  if (IsMultiplexer(environment.Get("TERM").value_or(""))) {
+  const std::string_view term = environment.Get("TERM").value_or("");
+  if (IsMultiplexer(term)) {
     return false;
+  }
+  if (IsSt(term)) {
+    return true;
   }
   if (const auto xterm = environment.Get("XTERM_VERSION")) {
     if (NumberIn(*xterm).value_or(0) >= kFirstDirectXterm) {
@@ -89,7 +112,7 @@ bool PromisesDirectColour(const TerminalEnvironment& environment) {
 // The families whose terminals all take SGR 90-97 and 100-107 for the
 // bright colours, whatever number of colours their descriptions list.
 bool TakesBrightSgr(std::string_view term) {
-  for (const std::string_view family : {"xterm", "mlterm", "rxvt", "vte", "linux"}) {
+  for (const std::string_view family : {"xterm", "mlterm", "rxvt", "vte", "linux", "screen"}) {
     if (Starts(term, family)) {
       return true;
     }
@@ -98,6 +121,10 @@ bool TakesBrightSgr(std::string_view term) {
 }
 
 }  // namespace
+
+bool IsGnuScreen(std::string_view term) {
+  return term == "screen" || Starts(term, "screen.") || Starts(term, "screen-");
+}
 
 TerminalEnvironment TerminalEnvironment::OfProcess() {
   std::map<std::string, std::string, std::less<>> variables;
@@ -131,8 +158,9 @@ ColourMode ChooseColourMode(const TerminalEnvironment& environment,
   if (!description.has_colours) {
     return ColourMode::kNone;
   }
-  if (PromisesDirectColour(environment) || description.direct ||
-      EmulatorShowsDirectColour(environment)) {
+  if (!InsideGnuScreen(environment) &&
+      (InsideTmux(environment) || PromisesDirectColour(environment) || description.direct ||
+       EmulatorShowsDirectColour(environment))) {
     return ColourMode::kDirect;
   }
   if (description.colours >= 256) {

@@ -51,16 +51,23 @@ struct TerminalColours {
 // The best mode for this terminal:
 // - NO_COLOR set and not empty: the characters alone;
 // - no colours where the description has none;
-// - 24-bit colour where COLORTERM says so (truecolor or 24bit), where the
-//   description is a direct one, or where the emulator is one of those
-//   known to show it by what it puts in the environment (xterm 331 on,
-//   which removes COLORTERM; VTE 0.36 on; kitty, alacritty, konsole,
-//   iTerm2, WezTerm, Visual Studio Code), unless the terminal is a
-//   multiplexer inside it;
+// - never 24-bit colour inside GNU screen (TERM screen or screen.*, STY
+//   set), which drops it, whatever COLORTERM says;
+// - 24-bit colour inside tmux (TMUX set), which passes it on or turns it
+//   into the nearest of 256 itself; where COLORTERM says so (truecolor or
+//   24bit); where the description is a direct one; or where the emulator
+//   is one of those known to show it by what it puts in the environment
+//   (xterm 331 on, which removes COLORTERM; VTE 0.36 on; kitty, alacritty,
+//   konsole, iTerm2, WezTerm, Visual Studio Code; st by its TERM), unless
+//   the terminal is a multiplexer inside it;
 // - otherwise what the description lists: 256 colours, 16, 8 (16 by SGR
-//   where the terminal is of a family that takes SGR 90-97), or none.
+//   where the terminal is of a family that takes SGR 90-97, GNU screen
+//   among them), or none.
 ColourMode ChooseColourMode(const TerminalEnvironment& environment,
                             const TerminalColours& description);
+
+// GNU screen's own terminal types (screen, screen.xterm-256color, ...).
+bool IsGnuScreen(std::string_view term);
 
 // False for the modes that send no colour at all.
 bool UsesColour(ColourMode mode);

@@ -94,11 +94,13 @@ TerminalSession::TerminalSession(SignalWatch& signals) : signals_(signals) {
   struct termios modes {};
   tcgetattr(STDIN_FILENO, &modes);
   raw_ = RawModesOf(modes);
-  const bool alternate_screen = !strings_.enter.empty();
+  // GNU screen takes the alternate screen's strings but, unless told to
+  // (altscreen on), keeps no screen apart.
+  const bool alternate_screen = !strings_.enter.empty() && !IsGnuScreen(type);
   enter_ = strings_.enter + strings_.keypad_on + strings_.hide_cursor;
   // Without an alternate screen, the picture would stay above the prompt.
   leave_ = strings_.normal + strings_.show_cursor + strings_.keypad_off +
-           (alternate_screen ? strings_.leave : strings_.clear);
+           (alternate_screen ? "" : strings_.clear) + strings_.leave;
   Claim();
 }
 

@@ -48,6 +48,8 @@ Clock::time_point After(double seconds) {
   }
   unsetenv("COLORTERM");
   unsetenv("NO_COLOR");
+  unsetenv("TMUX");  // a multiplexer the tests run in is none of the game's
+  unsetenv("STY");
   unsetenv("ESCDELAY");
   setenv("TERM", "xterm-256color", 1);
   setenv("LANG", "C.UTF-8", 1);

@@ -155,11 +155,12 @@ TmuxSession::TmuxSession(int columns, int rows, Launch launch, const std::string
            << "set -g remain-on-exit on\n"
            << "set -g status off\n";
   }
-  // The colours a test sees must not depend on the environment it runs in.
+  // The colours a test sees must not depend on the environment it runs in,
+  // nor on tmux's own TMUX, which a test sets where it means to.
   const std::string in_directory = ShellQuoted(directory_) + "/";
   const std::string script =
-      "unset COLORTERM NO_COLOR; stty -g > " + in_directory + "stty_before; " + environment +
-      ShellQuoted(program) + " 2> " + in_directory + "stderr; status=$?; stty -g > " +
+      "unset COLORTERM NO_COLOR TMUX STY; stty -g > " + in_directory + "stty_before; " +
+      environment + ShellQuoted(program) + " 2> " + in_directory + "stderr; status=$?; stty -g > " +
       in_directory + "stty_after; echo $status > " + in_directory + "status; exec sleep 600";
   // Exec'd, so that the pane's process is the game's parent.
   const std::string pane_program = launch == Launch::kDirect ? "exec sh -c " + ShellQuoted(script)

@@ -61,6 +61,7 @@ enum class Palette {
   k8,           // a terminal of eight colours only
   kXterm,       // TERM=xterm: eight in its description, sixteen by SGR 90-97
   kTrueColour,  // COLORTERM=truecolor in tmux: 24-bit SGR
+  kTmux,        // TMUX set, as tmux sets it: 24-bit SGR too
   kDirect,      // a direct-colour description (xterm-direct) of its own
   kNoColour,    // NO_COLOR
   kMonochrome,  // a terminal without colours (vt100)
@@ -82,6 +83,7 @@ std::pair<int, int> ExpectedColours(char letter, Palette palette = Palette::k256
   const auto [foreground, background] = text_mode.at(letter);
   switch (palette) {
     case Palette::kTrueColour:
+    case Palette::kTmux:
     case Palette::kDirect:
       return {ExactColour(foreground), ExactColour(background)};
     case Palette::kNoColour:
@@ -305,6 +307,8 @@ std::string EnvironmentFor(Palette palette, const CompiledTerminfo& terminfo) {
       return "TERM=xterm ";
     case Palette::kTrueColour:
       return "COLORTERM=truecolor ";
+    case Palette::kTmux:
+      return "TMUX=/tmp/tmux-0/default,1,0 ";
     case Palette::kDirect:
       return "TERM=xterm-direct ";
     case Palette::kNoColour:
@@ -361,8 +365,9 @@ TEST_P(TerminalPalette, TheTitleBlinksInItsColours) {
 
 INSTANTIATE_TEST_SUITE_P(Palettes, TerminalPalette,
                          ::testing::Values(Palette::k256, Palette::k16, Palette::k8,
-                                           Palette::kXterm, Palette::kTrueColour, Palette::kDirect,
-                                           Palette::kNoColour, Palette::kMonochrome),
+                                           Palette::kXterm, Palette::kTrueColour, Palette::kTmux,
+                                           Palette::kDirect, Palette::kNoColour,
+                                           Palette::kMonochrome),
                          [](const ::testing::TestParamInfo<Palette>& palette) {
                            switch (palette.param) {
                              case Palette::k256:
@@ -375,6 +380,8 @@ INSTANTIATE_TEST_SUITE_P(Palettes, TerminalPalette,
                                return std::string("xterm");
                              case Palette::kTrueColour:
                                return std::string("truecolour");
+                             case Palette::kTmux:
+                               return std::string("tmux");
                              case Palette::kDirect:
                                return std::string("direct");
                              case Palette::kNoColour:
@@ -952,6 +959,35 @@ TEST(RealTerminal, CtrlLettersAndUnknownKeysAreAnyKey) {
   EXPECT_EQ(Picture(text, 80, 25)[4][19], U'X') << "Ctrl+J was taken for Enter";
   const std::u32string shown = marks(text);
   EXPECT_EQ(std::count(shown.begin(), shown.end(), U'X'), 1);
+}
+
+// GNU screen, inside tmux: it passes SGR 90-97 on and drops 24-bit
+// colour, so the game draws the 16 colours, whatever COLORTERM the
+// emulator that started screen passed in; and it keeps no alternate
+// screen, so the game clears its picture at the end. Screen keeps the
+// window that the game ran in on show after it (zombie).
+TEST(RealTerminal, InGnuScreenThe16ColoursAndAClearedScreenAtTheEnd) {
+  const std::string folder = testing::MakeTemporaryFolder("eir-screen");
+  ASSERT_FALSE(folder.empty());
+  {
+    std::ofstream rc(folder + "/screenrc");
+    rc << "zombie qr\nstartup_message off\n";
+  }
+  std::filesystem::create_directory(folder + "/sockets");
+  std::filesystem::permissions(folder + "/sockets", std::filesystem::perms::owner_all);
+  {
+    TmuxSession session(80, 25, TmuxSession::Launch::kDirect,
+                        "SCREENDIR=" + ShellQuoted(folder + "/sockets") +
+                            " COLORTERM=truecolor screen -c " + ShellQuoted(folder + "/screenrc") +
+                            " ");
+    const std::vector<std::u32string> title = testing::GoldenRows("title_screen.chars");
+    ASSERT_TRUE(session.WaitFor(PictureIs(title, 80, 25)));
+    ExpectColoursMatch(session, "title_screen.colours", 80, 25, Palette::k16);
+    session.SendKeys({"Down", "Down", "Enter"});
+    EXPECT_TRUE(session.WaitFor([](const auto& text) { return !Shows(text, "╬"); }, 10))
+        << "the picture stayed on the screen";
+  }
+  std::filesystem::remove_all(folder);
 }
 
 class WithoutAnAlternateScreen : public ::testing::TestWithParam<const char*> {};

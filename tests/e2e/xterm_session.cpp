@@ -37,6 +37,8 @@ XtermGame::XtermGame() {
     setenv("LANG", "C.UTF-8", 1);
     unsetenv("COLORTERM");
     unsetenv("NO_COLOR");
+    unsetenv("TMUX");  // a multiplexer the tests run in is none of the game's
+    unsetenv("STY");
     const std::string game = GameBinary();
     execlp("xterm", "xterm", "-geometry", "80x25", "-e", game.c_str(), static_cast<char*>(nullptr));
     _exit(127);
