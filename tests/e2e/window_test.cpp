@@ -510,26 +510,43 @@ TEST_F(WindowGame, ASigintFromOutsideIsTheBreakAsCtrlCIs) {
   EXPECT_EQ(session.WaitForExit(), 130) << session.Stderr();
 }
 
-enum class Loss { kServerEnds, kWindowKilled };
+enum class Loss { kServerEnds, kWindowKilled, kWindowClosedFromOutside };
 
 class DisplayLoss : public WindowGame, public ::testing::WithParamInterface<Loss> {};
 
 TEST_P(DisplayLoss, SaysSoInOneLineAndEndsAsALostTerminalDoes) {
   watch.WaitForTitle();
-  if (GetParam() == Loss::kServerEnds) {
-    session.EndServer();
-  } else {
-    session.KillWindow();
+  switch (GetParam()) {
+    case Loss::kServerEnds:
+      session.EndServer();
+      break;
+    case Loss::kWindowKilled:
+      session.KillWindow();
+      break;
+    case Loss::kWindowClosedFromOutside:
+      session.CloseWindowFromOutside();
+      break;
   }
   EXPECT_EQ(session.WaitForExit(), 1);
-  EXPECT_EQ(session.Stderr(), "eight-in-a-row-window: the display went away\n");
+  EXPECT_EQ(session.Stderr(), GetParam() == Loss::kWindowClosedFromOutside
+                                  ? "eight-in-a-row-window: the window was closed by another "
+                                    "program\n"
+                                  : "eight-in-a-row-window: the display went away\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DisplayLoss,
-                         ::testing::Values(Loss::kServerEnds, Loss::kWindowKilled),
+                         ::testing::Values(Loss::kServerEnds, Loss::kWindowKilled,
+                                           Loss::kWindowClosedFromOutside),
                          [](const ::testing::TestParamInfo<Loss>& loss) {
-                           return std::string(loss.param == Loss::kServerEnds ? "ServerEnds"
-                                                                              : "WindowKilled");
+                           switch (loss.param) {
+                             case Loss::kServerEnds:
+                               return std::string("ServerEnds");
+                             case Loss::kWindowKilled:
+                               return std::string("WindowKilled");
+                             case Loss::kWindowClosedFromOutside:
+                               return std::string("WindowClosedFromOutside");
+                           }
+                           return std::string("unknown");
                          });
 
 // The exit status and the lines on standard error of the game started by

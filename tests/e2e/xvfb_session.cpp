@@ -173,6 +173,14 @@ void XvfbSession::KillWindow() {
   XSync(connection_, False);
 }
 
+void XvfbSession::CloseWindowFromOutside() {
+  const std::string command = "DISPLAY=" + server_.display() + " xdotool windowclose " +
+                              std::to_string(static_cast<unsigned long>(window_));
+  if (std::system(command.c_str()) != 0) {
+    throw std::runtime_error("xdotool failed: " + command);
+  }
+}
+
 void XvfbSession::EndServer() {
   // This connection first: Xlib would end the tests when it found the
   // server gone.

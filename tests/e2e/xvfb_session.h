@@ -43,6 +43,8 @@ class XvfbSession {
   void PressCloseButton();
   // What xkill does: the server closes the game's connection.
   void KillWindow();
+  // What `xdotool windowclose` does: another program destroys the window.
+  void CloseWindowFromOutside();
   // Ends the X server under the game.
   void EndServer();
   WindowShot Shot();
