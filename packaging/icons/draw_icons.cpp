@@ -1,7 +1,8 @@
-// Draws the window game's icons from the game's own screen: nine cells of
-// the board of a game in progress, as the window shows them, at 48, 128 and
-// 256 pixels square.
-// Usage: eir_draw_icons FOLDER (writes FOLDER/48.png, 128.png, 256.png).
+// Draws the game's icons from its own screen: nine cells of the board of a
+// game in progress, as the window shows them, at 48, 128 and 256 pixels
+// square for the window game, and at 32, 192 and 512 for the web page's
+// favicon and its installed app.
+// Usage: eir_draw_icons FOLDER (writes FOLDER/32.png, 48.png, ... 512.png).
 
 #include <cstdio>
 #include <optional>
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
   }
   eir::TextRenderer renderer(*font);
   renderer.Draw(eir::GameInProgress(), eir::BlinkPhases{});
-  for (const int size : {48, 128, 256}) {
+  for (const int size : {32, 48, 128, 192, 256, 512}) {
     const std::string path = std::string(argv[1]) + "/" + std::to_string(size) + ".png";
     if (!eir::WritePng(path, eir::BoardIcon(renderer.dots(), size))) {
       std::fprintf(stderr, "%s: cannot write %s\n", argv[0], path.c_str());

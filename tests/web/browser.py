@@ -18,21 +18,30 @@ import time
 
 
 class PageServer:
-    """The three files of the page, served as any static web host does."""
+    """The page's folder, served as any static web host does; what the
+    browser asked of it is in `requests` (the path and the status)."""
 
     def __init__(self, directory):
         handler = functools.partial(QuietHandler, directory=directory)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.server.requests = []
+        self.requests = self.server.requests
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
         self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
+        self.closed = False
 
     def close(self):
-        self.server.shutdown()
-        self.server.server_close()
+        if not self.closed:
+            self.closed = True
+            self.server.shutdown()
+            self.server.server_close()
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_request(self, code="-", size="-"):
+        self.server.requests.append((self.path, int(getattr(code, "value", code))))
+
     def log_message(self, *args):
         pass
 

@@ -717,6 +717,53 @@ class PhonePage(PageCase):
         self.assert_screen("title_screen")
 
 
+class InstalledAndOffline(PageCase):
+    """The served page, kept by its service worker: a browser may install
+    it, and it plays again once the server has gone."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = PageServer(PAGE)
+        cls.open(cls.server.url)
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        cls.server.close()
+
+    def test_served_once_it_asks_for_its_own_files_alone_and_plays_again_offline(self):
+        self.assert_screen("title_screen")
+        self.assertTrue(self.browser.wait_until("navigator.serviceWorker.controller !== null", 60),
+                        "no service worker took the page")
+        kept = self.browser.evaluate("""caches.keys().then((names) => Promise.all(names.map(
+            (name) => caches.open(name).then((cache) => cache.keys()).then(
+                (requests) => [name, requests.map((r) => new URL(r.url).pathname)]))))""",
+                                     await_promise=True)
+        self.assertEqual(len(kept), 1, kept)
+        self.assertRegex(kept[0][0], "^eight-in-a-row-[0-9a-f]{16}$")
+        self.assertEqual(sorted(kept[0][1]), sorted(
+            ["/", "/index.html", "/eight-in-a-row-web.js", "/eight-in-a-row-web.wasm",
+             "/eight-in-a-row.webmanifest", "/favicon.png", "/icon-192.png", "/icon-512.png"]))
+        manifest = self.browser.call("Page.getAppManifest", session=True)
+        self.assertEqual(manifest["errors"], [])
+        self.assertEqual(self.browser.call("Page.getInstallabilityErrors", session=True)[
+            "installabilityErrors"], [])
+        # Nothing but its own files, every one of them there: no favicon.ico.
+        self.assertEqual([request for request in self.server.requests if request[1] != 200], [])
+        self.assertNotIn("/favicon.ico", [path for path, _ in self.server.requests])
+
+        self.server.close()
+        self.browser.load()
+        self.assertTrue(self.browser.wait_until("EirSound.graph().node !== null", 60))
+        with open(os.path.join(HERE, "tap.js")) as tap:
+            self.assertTrue(self.browser.evaluate(tap.read(), await_promise=True))
+        self.assert_screen("title_screen")
+        self.browser.key("Down")
+        self.assert_tone(self.wait_for_sounds(1)[0], 40, 1)
+        self.browser.key("Enter")
+        self.assert_screen("info_screen", rows=range(1, 25))
+
+
 class OneFileFromTheDisk(PageCase):
     """eight-in-a-row.html copied alone into a folder of its own and opened
     from the disk: no server, and nothing beside it."""

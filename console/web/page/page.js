@@ -370,6 +370,16 @@ var EirPage = (function () {
     Module.instantiateWasm = () => ({});
   }
 
+  // A page served over the network keeps its files once it has shown its
+  // first picture, to play again offline and be installed; the one file
+  // needs nothing kept, and a page from the disk can keep nothing.
+  function keepForOffline() {
+    if ('serviceWorker' in navigator && location.protocol.startsWith('http') && script &&
+        script.src) {
+      navigator.serviceWorker.register('service-worker.js').catch(() => {});
+    }
+  }
+
   box.focus();
   window.focus();
 
@@ -389,6 +399,7 @@ var EirPage = (function () {
     // over it is made once (again only if the memory moved), and each put
     // copies only the rectangle that changed.
     putDots(address, x, y, width, height) {
+      if (!picture) keepForOffline();
       if (!picture || picture.address !== address || picture.image.data.buffer !== HEAPU8.buffer) {
         const pixels = new Uint8ClampedArray(HEAPU8.buffer, address, canvas.width * canvas.height * 4);
         picture = { address, image: new ImageData(pixels, canvas.width, canvas.height) };
