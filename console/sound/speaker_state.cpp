@@ -161,11 +161,7 @@ void SpeakerState::Run() {
       lock.lock();
     }
     GoSilent("sound stopped: ", error.what());
-    Outside(lock, [&] {
-      closing_ = true;
-      device_.reset();
-      audio_.reset();
-    });
+    LetGo(lock);
     phase_ = SpeakerPhase::kEnded;
     changed_.notify_all();
   }
@@ -193,14 +189,7 @@ SpeakerPhase SpeakerState::Step(Lock& lock) {
     case SpeakerPhase::kClosing:
       return CloseDevice(lock);
     case SpeakerPhase::kLost:
-      muted_ = true;
-      // Letting the library's audio go talks to the sound server too:
-      // within the end's bound, or left with the thread.
-      Outside(lock, [&] {
-        closing_ = true;
-        device_.reset();
-        audio_.reset();
-      });
+      LetGo(lock);
       return SpeakerPhase::kEnded;
     case SpeakerPhase::kEnded:
       break;
@@ -376,6 +365,17 @@ SpeakerPhase SpeakerState::CloseDevice(Lock& lock) {
   // stays handed over for the next opening.
   track_.DeviceStopped();
   return play_out_by_ ? SpeakerPhase::kEnded : SpeakerPhase::kNoDevice;
+}
+
+// Letting the library's audio go talks to the sound server too: within
+// the end's bound, or left with the thread.
+void SpeakerState::LetGo(Lock& lock) {
+  muted_ = true;
+  Outside(lock, [&] {
+    closing_ = true;
+    device_.reset();
+    audio_.reset();
+  });
 }
 
 bool SpeakerState::WaitForWakeUp(Lock& lock, std::optional<Nanoseconds> until) {

@@ -87,6 +87,8 @@ class SpeakerState {
   // end left the thread meanwhile: then nothing may touch the clock.
   template <typename Call>
   bool Outside(Lock& lock, Call call);
+  // Closes what is open and lets the library go.
+  void LetGo(Lock& lock);
   // Sleeps without the lock until woken or `until`; false as `Outside`.
   bool WaitForWakeUp(Lock& lock, std::optional<Nanoseconds> until);
   void BeginEnd();
