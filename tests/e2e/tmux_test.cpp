@@ -971,7 +971,8 @@ TEST(RealTerminal, InGnuScreenThe16ColoursAndAClearedScreenAtTheEnd) {
   ASSERT_FALSE(folder.empty());
   {
     std::ofstream rc(folder + "/screenrc");
-    rc << "zombie qr\nstartup_message off\n";
+    // Ended with its terminal, rather than detached and left running.
+    rc << "zombie qr\nstartup_message off\nautodetach off\n";
   }
   std::filesystem::create_directory(folder + "/sockets");
   std::filesystem::permissions(folder + "/sockets", std::filesystem::perms::owner_all);
