@@ -96,7 +96,7 @@ class Console {
   bool text_mode_40_ = false;
   std::deque<std::string> type_ahead_;
   bool break_pending_ = false;
-  // The speaker is told of the first key, which comes before any tone.
+  // The speaker is told of the first key: a tone may soon follow it.
   bool key_seen_ = false;
   // The screen as the last `ReadKey` that found nothing left it, while no
   // key has been read since: a poll loop that has gone round once without

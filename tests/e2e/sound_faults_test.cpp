@@ -71,18 +71,21 @@ SteadyClock::time_point LeaveFromTheTitle(TmuxSession& session) {
   return enter;
 }
 
-TEST(SoundFaults, TheTerminalGameLoadsSdlOnlyForItsFirstSound) {
+TEST(SoundFaults, TheTerminalGameLoadsSdlOnlyAtItsFirstKey) {
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect,
                       "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null ");
   ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д")));
   EXPECT_FALSE(MapsSdl(session));
-  session.SendKeys({"Down"});  // a menu move: the first tone
-  ASSERT_TRUE(session.WaitFor(ShowsText("◄ ♦ ► И Н Ф О Р М А Ц И Я")));
+  // A key that the menu ignores, and sounds nothing: SDL starts for the
+  // tones that may follow.
+  session.SendKeys({"Left"});
   bool loaded = false;
   for (int i = 0; i < 500 && !(loaded = MapsSdl(session)); ++i) {
     SleepSeconds(0.02);
   }
   EXPECT_TRUE(loaded);
+  session.SendKeys({"Down"});
+  ASSERT_TRUE(session.WaitFor(ShowsText("◄ ♦ ► И Н Ф О Р М А Ц И Я")));
   session.SendKeys({"Down"});
   ASSERT_TRUE(session.WaitFor(ShowsText("◄ ♦ ► В Ы Х О Д")));
   session.SendKeys({"Enter"});
