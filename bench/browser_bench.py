@@ -1,17 +1,24 @@
 """The game's page in headless Chromium, measured: the sizes of its three
-files, page load to the first frame, key to canvas, the idle CPU of the
-renderer (and of the whole browser) beside a blank page's and a plain page
-that draws one cell as often as the title blinks, and the sound's delay,
+files and of the page in one file, page load to the first frame (served,
+the one file from the disk, and served again with the server gone), key
+and tap on a key on the screen to canvas, the idle CPU of the renderer
+(and of the whole browser) beside a blank page's and a plain page that
+draws one cell as often as the title blinks, and the sound's delay,
 lengths and gaps, quiet and with every core busy.
 
     browser_bench.py PAGE_FOLDER
 
-EIR_BENCH_IDLE_SECONDS sets how long each idle figure is measured (10 s)."""
+EIR_BENCH_IDLE_SECONDS sets how long each idle figure is measured (10 s);
+EIR_BENCH_WEB_BASELINE, the page's folder of a build before a change,
+puts that page beside this one in the same run: its sizes, first frames
+and idle CPU."""
 
 import gzip
 import json
 import os
+import shutil
 import statistics
+import tempfile
 import sys
 import time
 
@@ -21,6 +28,7 @@ import sound  # noqa: E402
 from browser import Browser, PageServer  # noqa: E402
 
 PAGE = sys.argv[1]
+BEFORE = os.environ.get("EIR_BENCH_WEB_BASELINE")
 IDLE_SECONDS = float(os.environ.get("EIR_BENCH_IDLE_SECONDS", "10"))
 TICK_MS = 1000 / 18.2
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
@@ -39,11 +47,13 @@ window.setTimeout = function (callback, ms, ...rest) {
 };
 window.eirKeyWakeups = 0;
 window.eirLate = 0;
-window.addEventListener('keydown', () => {
-  eirKeyAt = performance.now();
-  eirKeyWakeups = eirTimers;
-  eirKeyTimes.push(eirKeyAt);
-}, true);
+for (const kind of ['keydown', 'pointerdown']) {
+  window.addEventListener(kind, () => {
+    eirKeyAt = performance.now();
+    eirKeyWakeups = eirTimers;
+    eirKeyTimes.push(eirKeyAt);
+  }, true);
+}
 const eirPut = CanvasRenderingContext2D.prototype.putImageData;
 CanvasRenderingContext2D.prototype.putImageData = function (...args) {
   const result = eirPut.apply(this, args);
@@ -96,11 +106,20 @@ def percentile(values, p):
     return ordered[min(len(ordered) - 1, int(round(p / 100 * (len(ordered) - 1))))]
 
 
+# A phone held upright, touch only.
+PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 2, "mobile": True,
+         "screenOrientation": {"type": "portraitPrimary", "angle": 0}}
+
+
 class Session:
-    def __init__(self, url, probes=PROBES):
+    def __init__(self, url, probes=PROBES, phone=False):
         self.browser = Browser(url)
         self.browser.before_load(probes)
         self.browser.call("Performance.enable", session=True)
+        if phone:
+            self.browser.call("Emulation.setTouchEmulationEnabled",
+                              {"enabled": True, "maxTouchPoints": 5}, session=True)
+            self.browser.call("Emulation.setDeviceMetricsOverride", PHONE, session=True)
 
     def load(self, url=None):
         if url:
@@ -135,6 +154,19 @@ class Session:
     def key(self, name):
         self.browser.key(name)
 
+    def press(self, label):
+        """A tap on the key on the screen that `label` names."""
+        left, top, width, height = self.browser.evaluate("""(() => {
+            const r = document.querySelector('#keys button[aria-label="%s"]')
+                .getBoundingClientRect();
+            return [r.left, r.top, r.width, r.height];
+        })()""" % label)
+        point = {"x": left + width / 2, "y": top + height / 2}
+        self.browser.call("Input.dispatchTouchEvent", {"type": "touchStart",
+                                                       "touchPoints": [point]}, session=True)
+        self.browser.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []},
+                          session=True)
+
     def wait_for_sound_to_end(self):
         time.sleep(0.05)
         self.browser.wait_until("EirSound.graph().context.state === 'suspended'", 30)
@@ -144,20 +176,39 @@ class Session:
         self.browser.close()
 
 
-def sizes():
-    print("== the page's files")
+def gzipped(path):
+    with open(path, "rb") as file:
+        data = file.read()
+    return len(data), len(gzip.compress(data, 9))
+
+
+def sizes(folder, label):
+    print("== the page's files, %s" % label)
     total = 0
     for name in ("index.html", "eight-in-a-row-web.js", "eight-in-a-row-web.wasm"):
-        with open(os.path.join(PAGE, name), "rb") as file:
-            data = file.read()
-        packed = len(gzip.compress(data, 9))
+        size, packed = gzipped(os.path.join(folder, name))
         total += packed
-        print("%-24s %7d bytes, %6d gzipped" % (name, len(data), packed))
+        print("%-24s %7d bytes, %6d gzipped" % (name, size, packed))
     print("%-24s %7s        %6d gzipped (goal: under 200 KB)" % ("all three", "", total))
+    one_file = os.path.join(folder, "eight-in-a-row.html")
+    if os.path.exists(one_file):
+        size, packed = gzipped(one_file)
+        print("%-24s %7d bytes, %6d gzipped (goal: under 150 KB)" % (
+            "eight-in-a-row.html", size, packed))
 
 
-def first_frames(url):
-    print("== page load to the first frame (navigation start to the first picture)")
+def reloads(session, count=10):
+    """The first frame of `count` loads in a browser already running."""
+    times = []
+    for _ in range(count):
+        session.load()
+        times.append(session.browser.wait_until("eirFirstFrame", 30))
+    return "median %.0f ms, slowest %.0f ms of %d" % (statistics.median(times), max(times),
+                                                       len(times))
+
+
+def first_frames(url, label):
+    print("== page load to the first frame (navigation start to the first picture), %s" % label)
     fresh = []
     for _ in range(3):
         session = Session(url)
@@ -166,14 +217,36 @@ def first_frames(url):
         session.close()
     session = Session(url)
     session.load()
-    reloads = []
-    for _ in range(10):
-        session.load()
-        reloads.append(session.browser.wait_until("eirFirstFrame", 30))
+    print("fresh browser: %s ms (goal: under 300 ms)" % ", ".join("%.0f" % t for t in fresh))
+    print("reload: %s (goal: under 300 ms)" % reloads(session))
     session.close()
-    print("fresh browser: %s ms" % ", ".join("%.0f" % t for t in fresh))
-    print("reload: median %.0f ms, slowest %.0f ms of %d (goal: under 300 ms)" % (
-        statistics.median(reloads), max(reloads), len(reloads)))
+
+
+def one_file_from_the_disk():
+    """The one file alone in a folder, opened from the disk."""
+    folder = tempfile.mkdtemp(prefix="eir-bench-one-file-")
+    try:
+        shutil.copy(os.path.join(PAGE, "eight-in-a-row.html"), folder)
+        session = Session("file://" + os.path.join(folder, "eight-in-a-row.html"))
+        session.load()
+        session.browser.wait_until("eirFirstFrame", 30)
+        print("== eight-in-a-row.html from the disk, first frame in a browser already running:"
+              " %s (goal: under 300 ms)" % reloads(session))
+        session.close()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def offline_reloads():
+    """The served page reloaded once its server has gone: from what its
+    service worker kept."""
+    server = PageServer(PAGE)
+    session = Session(server.url)
+    session.load()
+    session.browser.wait_until("navigator.serviceWorker.controller !== null", 30)
+    server.close()
+    print("== served once, reloaded with the server gone: first frame %s" % reloads(session))
+    session.close()
 
 
 def row(name, figures):
@@ -231,6 +304,46 @@ def key_figures(url):
               statistics.median(latencies), percentile(latencies, 99), max(latencies),
               len(latencies), browser.evaluate("eirLate")))
     session.close()
+
+
+def tap_figures(url):
+    print("== a tap on a key on the screen to canvas, a phone in a game: the pointerdown to the"
+          " picture it brings")
+    session = Session(url, phone=True)
+    session.load()
+    browser = session.browser
+    browser.wait_until("eirFirstFrame", 30)
+    session.press("Enter")
+    session.wait_for_sound_to_end()
+    browser.evaluate("eirLatencies = []; eirLate = 0")
+    for i in range(200):
+        session.press("Right" if i % 2 == 0 else "Left")
+        browser.wait_until("eirLatencies.length + eirLate >= %d" % (i + 1), 10, interval=0.005)
+    latencies = browser.evaluate("eirLatencies")
+    print("cursor moves: median %.2f ms, 99th percentile %.2f ms, slowest %.2f ms of the %d"
+          " shown at once (goal: under 20 ms at the 99th); %d more came in the cursor's hidden"
+          " phase" % (statistics.median(latencies), percentile(latencies, 99), max(latencies),
+                      len(latencies), browser.evaluate("eirLate")))
+    session.close()
+
+
+def idle_on_a_phone(pages):
+    """The whole browser's idle CPU at the title and in a game, on a phone
+    with the keys on the screen shown, for each page of `pages` (a label
+    and a url) in turn, twice."""
+    print("== idle CPU on a phone (touch, 390 x 844), %% of one core over %.0f s: renderer,"
+          " whole browser, the page's script; wake-ups a second" % IDLE_SECONDS)
+    for round_ in (1, 2):
+        for label, url in pages:
+            session = Session(url, probes=WAKE_UPS, phone=True)
+            session.load()
+            session.browser.wait_until("window.eirTimers > 0", 30)
+            time.sleep(3)
+            row("%s, title (%d)" % (label, round_), session.idle())
+            session.key("Enter")
+            session.wait_for_sound_to_end()
+            row("%s, a game (%d)" % (label, round_), session.idle())
+            session.close()
 
 
 def play_to_the_result(session):
@@ -310,10 +423,20 @@ def busy_cores():
 
 def main():
     server = PageServer(PAGE)
+    before = PageServer(BEFORE) if BEFORE else None
     try:
-        sizes()
-        first_frames(server.url)
+        sizes(PAGE, "this build")
+        if before:
+            sizes(BEFORE, "the build before")
+        first_frames(server.url, "this build")
+        if before:
+            first_frames(before.url, "the build before")
+        one_file_from_the_disk()
+        offline_reloads()
         key_figures(server.url)
+        tap_figures(server.url)
+        idle_on_a_phone([("this build", server.url)] +
+                        ([("the build before", before.url)] if before else []))
         idle_figures(server.url)
         print("== the sound, as a tap on the page's graph hears it")
         sound_figures(server.url, busy=False)
@@ -326,6 +449,8 @@ def main():
                 os.waitpid(pid, 0)
     finally:
         server.close()
+        if before:
+            before.close()
 
 
 if __name__ == "__main__":
