@@ -56,6 +56,7 @@ KEYS = {
     "Enter": ("Enter", "Enter", 13, "\r"),
     "Esc": ("Escape", "Escape", 27, None),
     "Shift": ("ShiftLeft", "Shift", 16, None),
+    "Tab": ("Tab", "Tab", 9, None),
 }
 MODIFIER_BITS = {"Alt": 1, "Ctrl": 2, "Meta": 4, "Shift": 8}
 
@@ -158,10 +159,10 @@ class Browser:
             raise RuntimeError("%s: %s" % (expression[:60], result["exceptionDetails"]))
         return result["result"].get("value")
 
-    def wait_until(self, expression, timeout=60, interval=0.05):
+    def wait_until(self, expression, timeout=60, interval=0.05, await_promise=False):
         deadline = time.monotonic() + timeout
         while True:
-            value = self.evaluate(expression)
+            value = self.evaluate(expression, await_promise)
             if value:
                 return value
             if time.monotonic() > deadline:

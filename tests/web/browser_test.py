@@ -414,6 +414,26 @@ class GamePage(PageCase):
         self.assertTrue(self.browser.evaluate(
             "document.activeElement === document.getElementById('screen-box')"))
 
+    def test_tab_reaches_how_to_play_whose_keys_are_its_own_and_esc_comes_back(self):
+        self.assert_screen("title_screen")
+        active = "document.activeElement.id || document.activeElement.tagName"
+        self.browser.key("a", modifiers=("Ctrl",))
+        self.assertEqual(self.browser.evaluate("getSelection().toString()"), "")
+        self.browser.key("Tab")
+        self.assertTrue(self.browser.wait_until(active + " === 'SUMMARY'", 10),
+                        self.browser.evaluate(active))
+        self.browser.key("Enter")
+        self.assertTrue(self.browser.wait_until("document.getElementById('help').open", 10))
+        # Those keys were the help's: the game's menu did not move or choose.
+        self.browser.key("Down")
+        self.assert_screen("title_screen")
+        self.browser.key("Esc")
+        self.assertTrue(self.browser.wait_until(
+            "!document.getElementById('help').open && %s === 'screen-box'" % active, 10))
+        self.browser.key("Down")
+        self.wait_for_sounds(1)
+        self.assert_tone(self.sounds()[0], 40, 1)
+
     # --- what a screen reader reads -------------------------------------------
     def accessible_nodes(self):
         """The page's accessibility tree as Chromium gives it to a screen
@@ -749,7 +769,7 @@ class InstalledAndOffline(PageCase):
         self.assertEqual(self.browser.call("Page.getInstallabilityErrors", session=True)[
             "installabilityErrors"], [])
         # Nothing but its own files, every one of them there: no favicon.ico.
-        self.assertEqual([request for request in self.server.requests if request[1] != 200], [])
+        self.assertEqual([request for request in self.server.requests if request[1] >= 400], [])
         self.assertNotIn("/favicon.ico", [path for path, _ in self.server.requests])
 
         self.server.close()
@@ -762,6 +782,44 @@ class InstalledAndOffline(PageCase):
         self.assert_tone(self.wait_for_sounds(1)[0], 40, 1)
         self.browser.key("Enter")
         self.assert_screen("info_screen", rows=range(1, 25))
+
+    def test_a_new_build_replaces_what_was_kept(self):
+        """A copy of the folder served and kept, then changed as a new build
+        changes it: the page's text and its worker's cache name."""
+        with tempfile.TemporaryDirectory(prefix="eir-new-build-") as folder:
+            for name in os.listdir(PAGE):
+                shutil.copy(os.path.join(PAGE, name), folder)
+            server = PageServer(folder)
+            try:
+                self.browser.url = server.url
+                self.browser.load()
+                self.assertTrue(self.browser.wait_until(
+                    "navigator.serviceWorker.controller !== null", 60))
+                for name, old, new in (("index.html", "How to play", "How to play anew"),
+                                       ("service-worker.js", "eight-in-a-row-",
+                                        "eight-in-a-row-new-")):
+                    path = os.path.join(folder, name)
+                    with open(path, encoding="utf-8") as file:
+                        text = file.read()
+                    with open(path, "w", encoding="utf-8") as file:
+                        file.write(text.replace(old, new, 1))
+                    # Later than the copy by whole seconds, which is what a
+                    # server's Last-Modified tells.
+                    later = os.stat(path).st_mtime + 10
+                    os.utime(path, (later, later))
+                # The next load still shows what was kept, and meanwhile the new
+                # build's worker takes over; the load after it shows the new build.
+                self.browser.load()
+                self.assertTrue(self.browser.wait_until("""caches.keys().then((names) =>
+                    names.length === 1 && names[0].startsWith('eight-in-a-row-new-'))""",
+                                                        60, await_promise=True),
+                                self.browser.evaluate("caches.keys()", await_promise=True))
+                self.browser.load()
+                self.assertEqual(self.browser.evaluate(
+                    "document.querySelector('summary').textContent"), "How to play anew")
+            finally:
+                self.browser.url = self.server.url
+                server.close()
 
 
 class OneFileFromTheDisk(PageCase):

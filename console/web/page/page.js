@@ -372,11 +372,15 @@ var EirPage = (function () {
 
   // A page served over the network keeps its files once it has shown its
   // first picture, to play again offline and be installed; the one file
-  // needs nothing kept, and a page from the disk can keep nothing.
+  // needs nothing kept, and a page from the disk can keep nothing. Each
+  // load asks whether the build changed, which the browser on its own
+  // does seldom.
   function keepForOffline() {
     if ('serviceWorker' in navigator && location.protocol.startsWith('http') && script &&
         script.src) {
-      navigator.serviceWorker.register('service-worker.js').catch(() => {});
+      navigator.serviceWorker.register('service-worker.js')
+          .then((registration) => registration.update())
+          .catch(() => {});
     }
   }
 
