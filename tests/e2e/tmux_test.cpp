@@ -965,7 +965,9 @@ TEST(RealTerminal, CtrlLettersAndUnknownKeysAreAnyKey) {
 // colour, so the game draws the 16 colours, whatever COLORTERM the
 // emulator that started screen passed in; and it keeps no alternate
 // screen, so the game clears its picture at the end. Screen keeps the
-// window that the game ran in on show after it (zombie).
+// window that the game ran in on show after it (zombie). Screen reads the
+// locale for its encoding, and a run with none (as under CI) would mangle
+// the game's UTF-8: -U says UTF-8, as a UTF-8 locale would.
 TEST(RealTerminal, InGnuScreenThe16ColoursAndAClearedScreenAtTheEnd) {
   const std::string folder = testing::MakeTemporaryFolder("eir-screen");
   ASSERT_FALSE(folder.empty());
@@ -979,8 +981,8 @@ TEST(RealTerminal, InGnuScreenThe16ColoursAndAClearedScreenAtTheEnd) {
   {
     TmuxSession session(80, 25, TmuxSession::Launch::kDirect,
                         "SCREENDIR=" + ShellQuoted(folder + "/sockets") +
-                            " COLORTERM=truecolor screen -c " + ShellQuoted(folder + "/screenrc") +
-                            " ");
+                            " COLORTERM=truecolor screen -U -c " +
+                            ShellQuoted(folder + "/screenrc") + " ");
     const std::vector<std::u32string> title = testing::GoldenRows("title_screen.chars");
     ASSERT_TRUE(session.WaitFor(PictureIs(title, 80, 25)));
     ExpectColoursMatch(session, "title_screen.colours", 80, 25, Palette::k16);
