@@ -285,17 +285,25 @@ def idle_figures(url):
     session.close()
 
 
-def key_figures(url):
-    print("== key to canvas in a game: the page's handler to the picture it brings")
-    session = Session(url)
+def cursor_move_figures(url, phone=False):
+    """Cursor moves in a game, by keys or, on a phone, by taps on the keys
+    on the screen: the handler of the key or the pointer to the picture it
+    brings."""
+    if phone:
+        print("== a tap on a key on the screen to canvas, a phone in a game: the pointerdown"
+              " to the picture it brings")
+    else:
+        print("== key to canvas in a game: the page's handler to the picture it brings")
+    session = Session(url, phone=phone)
+    press = session.press if phone else session.key
     session.load()
     browser = session.browser
     browser.wait_until("eirFirstFrame", 30)
-    session.key("Enter")
+    press("Enter")
     session.wait_for_sound_to_end()
     browser.evaluate("eirLatencies = []; eirLate = 0")
     for i in range(200):
-        session.key("Right" if i % 2 == 0 else "Left")
+        press("Right" if i % 2 == 0 else "Left")
         browser.wait_until("eirLatencies.length + eirLate >= %d" % (i + 1), 10, interval=0.005)
     latencies = browser.evaluate("eirLatencies")
     print("cursor moves: median %.2f ms, 99th percentile %.2f ms, slowest %.2f ms of the %d"
@@ -303,27 +311,6 @@ def key_figures(url):
           " phase and showed at its next turn" % (
               statistics.median(latencies), percentile(latencies, 99), max(latencies),
               len(latencies), browser.evaluate("eirLate")))
-    session.close()
-
-
-def tap_figures(url):
-    print("== a tap on a key on the screen to canvas, a phone in a game: the pointerdown to the"
-          " picture it brings")
-    session = Session(url, phone=True)
-    session.load()
-    browser = session.browser
-    browser.wait_until("eirFirstFrame", 30)
-    session.press("Enter")
-    session.wait_for_sound_to_end()
-    browser.evaluate("eirLatencies = []; eirLate = 0")
-    for i in range(200):
-        session.press("Right" if i % 2 == 0 else "Left")
-        browser.wait_until("eirLatencies.length + eirLate >= %d" % (i + 1), 10, interval=0.005)
-    latencies = browser.evaluate("eirLatencies")
-    print("cursor moves: median %.2f ms, 99th percentile %.2f ms, slowest %.2f ms of the %d"
-          " shown at once (goal: under 20 ms at the 99th); %d more came in the cursor's hidden"
-          " phase" % (statistics.median(latencies), percentile(latencies, 99), max(latencies),
-                      len(latencies), browser.evaluate("eirLate")))
     session.close()
 
 
@@ -433,8 +420,8 @@ def main():
             first_frames(before.url, "the build before")
         one_file_from_the_disk()
         offline_reloads()
-        key_figures(server.url)
-        tap_figures(server.url)
+        cursor_move_figures(server.url)
+        cursor_move_figures(server.url, phone=True)
         idle_on_a_phone([("this build", server.url)] +
                         ([("the build before", before.url)] if before else []))
         idle_figures(server.url)

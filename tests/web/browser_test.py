@@ -275,8 +275,9 @@ class PageCase(unittest.TestCase):
         self.fail("no result after 40 moves")
 
 
-class GamePage(PageCase):
-    """The page's three files, served as any static web host serves them."""
+class ServedPage(PageCase):
+    """A page of the game whose folder is served as any static web host
+    serves it."""
 
     @classmethod
     def setUpClass(cls):
@@ -287,6 +288,10 @@ class GamePage(PageCase):
     def tearDownClass(cls):
         super().tearDownClass()
         cls.server.close()
+
+
+class GamePage(ServedPage):
+    """The page's three files, served."""
 
     # --- the tests ---------------------------------------------------------
     def test_the_title_blinks_its_marker_and_nothing_else_wakes_the_page(self):
@@ -547,7 +552,7 @@ class GamePage(PageCase):
         self.assertAlmostEqual(top, (box_height - height) / 2, delta=1)
 
 
-class PhonePage(PageCase):
+class PhonePage(ServedPage):
     """The served page on a phone: touch, no keyboard, portrait and
     landscape."""
 
@@ -556,16 +561,10 @@ class PhonePage(PageCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.server = PageServer(PAGE)
-        cls.open(cls.server.url)
+        super().setUpClass()
         cls.browser.call("Emulation.setTouchEmulationEnabled", {"enabled": True,
                                                                 "maxTouchPoints": 5},
                          session=True)
-
-    @classmethod
-    def tearDownClass(cls):
-        super().tearDownClass()
-        cls.server.close()
 
     def setUp(self):
         self.turn(self.PORTRAIT)
@@ -737,19 +736,9 @@ class PhonePage(PageCase):
         self.assert_screen("title_screen")
 
 
-class InstalledAndOffline(PageCase):
+class InstalledAndOffline(ServedPage):
     """The served page, kept by its service worker: a browser may install
     it, and it plays again once the server has gone."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.server = PageServer(PAGE)
-        cls.open(cls.server.url)
-
-    @classmethod
-    def tearDownClass(cls):
-        super().tearDownClass()
-        cls.server.close()
 
     def test_served_once_it_asks_for_its_own_files_alone_and_plays_again_offline(self):
         self.assert_screen("title_screen")
