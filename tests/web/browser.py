@@ -143,8 +143,13 @@ class Browser:
 
     # --- the page ----------------------------------------------------------
     def before_load(self, script):
-        """Runs `script` in the page before any of its own."""
-        self.call("Page.addScriptToEvaluateOnNewDocument", {"source": script}, session=True)
+        """Runs `script` in the page before any of its own, at every load from
+        now on; the name it gives stops it (`forget_before_load`)."""
+        return self.call("Page.addScriptToEvaluateOnNewDocument", {"source": script},
+                         session=True)["identifier"]
+
+    def forget_before_load(self, name):
+        self.call("Page.removeScriptToEvaluateOnNewDocument", {"identifier": name}, session=True)
 
     def load(self):
         self.events.clear()

@@ -50,6 +50,20 @@ CanvasRenderingContext2D.prototype.putImageData = function (...args) {
 };
 """
 
+# Holds back every start of the page's audio (AudioContext.resume) by the
+# given milliseconds, as a slow sound device or a busy browser does, and
+# counts the starts still on their way.
+SLOW_START = """
+window.eirStarting = 0;
+const eirResume = AudioContext.prototype.resume;
+AudioContext.prototype.resume = function () {
+  eirStarting++;
+  return new Promise((done) => setTimeout(done, %d))
+      .then(() => eirResume.call(this))
+      .finally(() => { eirStarting--; });
+};
+"""
+
 PAGE = FONT = GOLDEN = None
 THREE_FILES = ("index.html", "eight-in-a-row-web.js", "eight-in-a-row-web.wasm")
 
@@ -87,6 +101,9 @@ class PageCase(unittest.TestCase):
         cls.browser.close()
 
     def setUp(self):
+        self.load_page()
+
+    def load_page(self):
         self.browser.load()
         self.assertTrue(self.browser.wait_until("EirSound.graph().node !== null", 60),
                         "the page's sound never started")
@@ -176,6 +193,32 @@ class PageCase(unittest.TestCase):
                 return again
             heard = again
         return heard
+
+    def wait_for_sound_to_rest_after_a_slow_start(self, after):
+        """The sounds after the first `after`, once the sound has started (a
+        start held back counts), every start held back has been made and the
+        page's sound has rested again."""
+        self.assertTrue(self.browser.wait_until(
+            "eirStarting > 0 || EirSound.graph().context.state === 'running'", 60),
+            "the sound never started")
+        self.assertTrue(self.browser.wait_until(
+            "eirStarting === 0 && EirSound.graph().context.state === 'suspended'", 60),
+            "the sound never rested")
+        return self.wait_for_sounds_to_rest(after) if len(self.sounds()) > after else []
+
+    def assert_farewell(self, farewell, late_ms):
+        for beep, hz in zip(farewell, (100, 100, 60)):
+            self.assert_tone(beep, hz, 1)
+        self.assertEqual(len(farewell), 3, farewell)
+        rate = self.browser.evaluate("EirSound.graph().context.sampleRate")
+        for before, after in zip(farewell, farewell[1:]):
+            gap_ms = (after["frame"] - before["frame"]) * 1000 / rate - before["ms"]
+            # A tick of silence; longer only where a machine too busy handed
+            # the next beep over late.
+            self.assertGreater(gap_ms, TICK_MS - 1, farewell)
+            if gap_ms > TICK_MS + 1:
+                print("\na farewell beep came %.1f ms late (the page's timers ran up to %.0f ms"
+                      " late)" % (gap_ms - TICK_MS, late_ms), file=sys.stderr)
 
     def assert_rules_sound(self, run, late_ms):
         """50 Hz for 2 ticks, then 40 Hz for a tick for each of the 16 lines,
@@ -337,21 +380,55 @@ class GamePage(ServedPage):
         self.assertEqual(len(heard), 5, heard)
         for moved in heard[:2]:
             self.assert_tone(moved, 40, 1)
-        farewell = heard[2:]
-        for beep, hz in zip(farewell, (100, 100, 60)):
-            self.assert_tone(beep, hz, 1)
-        rate = self.browser.evaluate("EirSound.graph().context.sampleRate")
-        for before, after in zip(farewell, farewell[1:]):
-            gap_ms = (after["frame"] - before["frame"]) * 1000 / rate - before["ms"]
-            # A tick of silence; longer only where a machine too busy handed
-            # the next beep over late.
-            self.assertGreater(gap_ms, TICK_MS - 1, farewell)
-            if gap_ms > TICK_MS + 1:
-                print("\na farewell beep came %.1f ms late (the page's timers ran up to %.0f ms"
-                      " late)" % (gap_ms - TICK_MS, late_ms), file=sys.stderr)
+        self.assert_farewell(heard[2:], late_ms)
         self.browser.key("Enter")
         self.browser.wait_for_event("Page.loadEventFired")
         self.assert_screen("title_screen")
+
+    def test_a_slow_start_of_the_sound_delays_the_tones_and_loses_none(self):
+        # Each group of keys starts the sound afresh, once the one before has
+        # been heard and the sound has rested.
+        groups = [
+            (["Down"], "menu"),  # item 2
+            (["Enter", "Enter"], "rules"),  # and an Enter typed while they unroll
+            (["a"], "rules"),  # leaves them, and the Enter shows them again
+            (["b"], None),  # leaves them again; the menu reads a and b, and waits
+            (["Up"], "menu"), (["Down"], "menu"), (["Down"], "menu"),  # to item 3
+            (["Enter"], "farewell"),
+        ]
+        for hold_ms in (150, 400):
+            with self.subTest(start_held_back_ms=hold_ms):
+                script = self.browser.before_load(SLOW_START % hold_ms)
+                try:
+                    self.load_page()
+                    self.assert_screen("title_screen")
+                    heard = []
+                    self.late_ms()
+                    for keys, kind in groups:
+                        before = len(self.sounds())
+                        for key in keys:
+                            self.browser.key(key)
+                        heard.append(self.wait_for_sound_to_rest_after_a_slow_start(before)
+                                     if kind else [])
+                    late_ms = self.late_ms()
+                    self.assertTrue(self.browser.evaluate(
+                        "!document.getElementById('ended').hidden"), "the game did not end")
+                finally:
+                    self.browser.forget_before_load(script)
+                described = "\n".join("%s: %s" % (" ".join(keys), [
+                    (h["tones"], round(h["ms"], 1)) for h in group])
+                    for (keys, _), group in zip(groups, heard))
+                with self.subTest(heard=described):
+                    for (_, kind), group in zip(groups, heard):
+                        if kind == "menu":
+                            self.assertEqual(len(group), 1, group)
+                            self.assert_tone(group[0], 40, 1)
+                        elif kind == "rules":
+                            self.assert_rules_sound(group, late_ms)
+                        elif kind == "farewell":
+                            self.assert_farewell(group, late_ms)
+                        else:
+                            self.assertEqual(group, [])
 
     def test_the_break_stops_the_game_at_its_next_tone(self):
         self.assert_screen("title_screen")

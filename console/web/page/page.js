@@ -7,26 +7,41 @@
 var EirSound = (function () {
   // Plays the samples it is handed one after another, and fades the last
   // level out within a millisecond when they run out, as the square
-  // wave's own edges do.
+  // wave's own edges do. After each message, and when it runs out, it
+  // tells the page what it still holds: the page counts from that, never
+  // from what it handed over, since a start of the context may take
+  // longer than the silence it can skip.
   const processorSource = `
     class Speaker extends AudioWorkletProcessor {
       constructor() {
         super();
         this.chunks = [];
         this.offset = 0;
+        this.held = 0;  // samples not played yet
+        this.seen = 0;  // messages taken from the page
+        this.next = currentFrame;  // the frame that the next block plays at
         this.level = 0;
+        this.fade = 0;
         this.port.onmessage = ({ data }) => {
+          this.seen++;
           if (data instanceof Float32Array) {
             this.chunks.push(data);
+            this.held += data.length;
           } else if (data.flush) {
             this.chunks = [];
             this.offset = 0;
+            this.held = 0;
           } else if (data.dropLast) {
             this.dropLast(data.dropLast);
           } else if (data.skipSilence) {
             this.skipSilence(data.skipSilence);
           }
+          this.tell(this.next);
         };
+      }
+      // What it holds, and the frame it runs out at if nothing more comes.
+      tell(frame) {
+        this.port.postMessage({ seen: this.seen, held: this.held, end: frame + this.held });
       }
       // Passes over up to this many samples at the head, while they are
       // silent: the silence before the first tone that the context's start
@@ -36,6 +51,7 @@ var EirSound = (function () {
           const chunk = this.chunks[0];
           if (chunk[this.offset] !== 0) return;
           this.offset++;
+          this.held--;
           samples--;
           if (this.offset >= chunk.length) {
             this.chunks.shift();
@@ -50,16 +66,19 @@ var EirSound = (function () {
           const start = last === 0 ? this.offset : 0;
           if (chunk.length - start <= samples) {
             samples -= chunk.length - start;
+            this.held -= chunk.length - start;
             this.chunks.pop();
             if (this.chunks.length === 0) this.offset = 0;
           } else {
             this.chunks[last] = chunk.subarray(0, chunk.length - samples);
+            this.held -= samples;
             samples = 0;
           }
         }
       }
       process(inputs, outputs) {
         const out = outputs[0][0];
+        const had = this.held;
         let i = 0;
         while (i < out.length && this.chunks.length > 0) {
           const chunk = this.chunks[0];
@@ -72,15 +91,19 @@ var EirSound = (function () {
             this.offset = 0;
           }
         }
+        this.held -= i;
         if (i > 0) {
           this.level = out[i - 1];
           this.fade = Math.abs(this.level) / (sampleRate / 1000);
         }
+        const ranOutAt = currentFrame + i;
         for (; i < out.length; i++) {
           this.level = this.level > 0 ? Math.max(0, this.level - this.fade)
                                       : Math.min(0, this.level + this.fade);
           out[i] = this.level;
         }
+        this.next = currentFrame + out.length;
+        if (had > 0 && this.held === 0) this.tell(ranOutAt);
         return true;
       }
     }
@@ -90,10 +113,17 @@ var EirSound = (function () {
   let context = null;
   let node = null;
   let problem = null;
-  let waiting = [];  // samples handed over before the worklet was ready
-  let queueEnd = 0;  // on the context's clock: when what it holds has played
-  let suspendTimer = 0;
-  let resuming = false;
+  let waiting = [];  // messages posted before the worklet was ready
+  let posted = 0;  // messages posted to the worklet
+  // How each message that the worklet has not answered yet changes what
+  // it holds, in the order posted.
+  let unanswered = [];
+  // Its last answer: the samples it held, and the frame of the context's
+  // clock at which those run out.
+  let told = { held: 0, end: 0 };
+  let resting = true;  // the page has asked the context to suspend
+  let resuming = 0;  // resumes asked for that have not settled
+  let restTimer = 0;
   let startedAt = null;  // on the page's clock: when the samples of a start were handed over
 
   try {
@@ -109,7 +139,8 @@ var EirSound = (function () {
       node = new AudioWorkletNode(context, 'eir-speaker',
                                   { numberOfInputs: 0, outputChannelCount: [1] });
       node.connect(context.destination);
-      for (const message of waiting) post(message);
+      node.port.onmessage = ({ data }) => answered(data);
+      for (const message of waiting) send(message);
       waiting = [];
     }).catch((error) => { problem = 'no sound: ' + error.message; });
     // Nothing sounds yet: the context costs nothing while it is suspended.
@@ -119,63 +150,110 @@ var EirSound = (function () {
     context = null;
   }
 
-  function post(message) {
-    if (!node) {
-      waiting.push(message);
-    } else if (message instanceof Float32Array) {
+  function send(message) {
+    if (message instanceof Float32Array) {
       node.port.postMessage(message, [message.buffer]);
     } else {
       node.port.postMessage(message);
     }
   }
 
-  function left() {
-    return context ? queueEnd - context.currentTime : 0;
+  function post(message, change) {
+    posted++;
+    unanswered.push(change);
+    if (node) {
+      send(message);
+    } else {
+      waiting.push(message);
+    }
+  }
+
+  function answered({ seen, held, end }) {
+    unanswered.splice(0, unanswered.length - (posted - seen));
+    told = { held, end };
+    restWhenPlayed();
+  }
+
+  // The samples the worklet holds: what it last said, less what the
+  // context has played since, with the changes still on their way to it.
+  function held() {
+    if (!context || problem) return 0;
+    let samples = 0;
+    if (told.held > 0) {
+      samples = Math.max(0, told.end - Math.round(context.currentTime * context.sampleRate));
+    }
+    for (const change of unanswered) samples = change(samples);
+    return samples;
+  }
+
+  // The worklet has said that it has played everything it was handed.
+  function played() {
+    return unanswered.length === 0 && told.held === 0;
   }
 
   // Runs the context while it has something to play (once the page is
-  // allowed to sound: the first key press allows it), and suspends it
-  // after.
-  function run() {
-    if (!document.hidden && context.state !== 'running') {
-      // The samples stand for the moment they were handed over: the time
-      // the context takes to start comes off the silence before the first
-      // tone, so that the delay behind the game's clock stays what it is.
-      resuming = true;
-      context.resume().then(() => {
-        resuming = false;
-        if (startedAt === null) return;
-        const late = Math.round((performance.now() - startedAt) / 1000 * context.sampleRate);
-        startedAt = null;
-        post({ skipSilence: late });
-        queueEnd = Math.max(context.currentTime, queueEnd - late / context.sampleRate);
-      }).catch(() => { resuming = false; });
+  // allowed to sound: the first key press allows it). A resume asked for
+  // after a suspend wins, however the two settle.
+  function resume() {
+    resting = false;
+    resuming++;
+    context.resume().then(() => {
+      resuming--;
+      started();
+    }, () => { resuming--; });
+  }
+
+  function started() {
+    if (resting) {
+      context.suspend();
+      return;
     }
-    // Suspended once 50 ms of the context's own time have passed after
-    // the last sample, so that its fade has been played, however slowly
-    // a busy machine lets the context's time run.
-    clearTimeout(suspendTimer);
-    suspendTimer = setTimeout(function check() {
-      if (resuming || (context.state === 'running' && left() > -0.05)) {
-        suspendTimer = setTimeout(check, (left() + 0.05) * 1000 + 10);
-      } else {
-        context.suspend();
-      }
-    }, (Math.max(0, left()) + 0.05) * 1000 + 10);
+    if (startedAt !== null) {
+      // The samples stand for the moment they were handed over: the time
+      // the context took to start comes off the silence before the first
+      // tone, as far as it goes; a longer start delays the tones.
+      const late = Math.round((performance.now() - startedAt) / 1000 * context.sampleRate);
+      startedAt = null;
+      post({ skipSilence: late }, (samples) => samples);
+    }
+    restWhenPlayed();
+  }
+
+  // Suspended once the worklet has said that it has played everything,
+  // and 50 ms of the context's own time have passed since, so that its
+  // fade has been played, however slowly a busy machine lets the
+  // context's time run.
+  function restWhenPlayed() {
+    clearTimeout(restTimer);
+    if (resting || !played()) return;
+    if (context.state !== 'running') {
+      rest();
+      return;
+    }
+    const wait = told.end / context.sampleRate + 0.05 - context.currentTime;
+    if (wait > 0) {
+      restTimer = setTimeout(restWhenPlayed, wait * 1000 + 10);
+    } else {
+      rest();
+    }
+  }
+
+  function rest() {
+    clearTimeout(restTimer);
+    resting = true;
+    context.suspend();
   }
 
   function flush() {
-    if (!context) return;
-    post({ flush: true });
-    queueEnd = context.currentTime;
+    if (!context || problem) return;
+    post({ flush: true }, () => 0);
   }
 
   document.addEventListener('visibilitychange', () => {
     if (document.hidden && context) {
       // A hidden page is silent: what it still held is dropped.
       flush();
-      clearTimeout(suspendTimer);
-      context.suspend();
+      rest();
     }
   });
 
@@ -183,33 +261,36 @@ var EirSound = (function () {
     sampleRate: () => (context && !problem ? context.sampleRate : 0),
     problem: () => problem,
     queue(samples) {
-      if (!context) return;
-      if (left() <= 0 && context.state !== 'running') startedAt = performance.now();
-      queueEnd = Math.max(queueEnd, context.currentTime) + samples.length / context.sampleRate;
-      post(samples);
-      run();
+      if (!context || problem) return;
+      const running = !resting && context.state === 'running';
+      if (!running && held() === 0) startedAt = performance.now();
+      const count = samples.length;
+      post(samples, (before) => before + count);
+      if (!document.hidden && !running && (resting || resuming === 0)) resume();
     },
-    playing: () => left() > 0,
+    playing: () => held() > 0,
     dropLast(samples) {
-      if (!context) return;
-      post({ dropLast: samples });
-      queueEnd = Math.max(context.currentTime, queueEnd - samples / context.sampleRate);
+      if (!context || problem) return;
+      post({ dropLast: samples }, (before) => Math.max(0, before - samples));
     },
     flush,
     sleepWhilePlaying(ms, wakeUp) {
       const until = performance.now() + ms;
       (function check() {
-        const rest = Math.min(until - performance.now(), left() * 1000);
-        if (rest <= 0 || document.hidden) {
+        const left = until - performance.now();
+        if (left <= 0 || played() || document.hidden) {
           wakeUp();
         } else {
-          setTimeout(check, rest);
+          // The worklet's word that it has played everything follows the
+          // last sample within a block.
+          const playing = held() / context.sampleRate * 1000;
+          setTimeout(check, Math.min(left, Math.max(5, playing)));
         }
       })();
     },
     // The first key press is the user's gesture that lets the page sound.
     allow() {
-      if (context && left() > 0 && context.state !== 'running') context.resume().catch(() => {});
+      if (held() > 0 && context.state !== 'running') resume();
     },
     // For the tests: the graph's last node, to tap.
     graph: () => ({ context, node }),
