@@ -186,20 +186,32 @@ void Console::Tone(int frequency_hz, int duration_ticks, Where where) {
   Require(duration_ticks >= 0, "negative tone duration", where);
   StopIfBreakPending();
   Present();
-  while (tone_end_ && clock_.Now() < *tone_end_) {
-    arrived_.clear();
-    io_.WaitForInput(*tone_end_, arrived_);
-    Queue(arrived_);
-  }
-  StopIfBreakPending();
   const Nanoseconds duration = kClockTick * duration_ticks;
+  const Nanoseconds now = clock_.Now();
+  if (tone_end_ && now < *tone_end_) {
+    // Handed over while the tone before still sounds, so that it joins
+    // that one however late the game wakes up from the wait.
+    const Nanoseconds start = *tone_end_;
+    speaker_.Play(frequency_hz, start, duration);
+    tone_end_ = start + duration;
+    WaitUntil(start);
+    StopIfBreakPending();
+    return;
+  }
   // A tone that follows the one before at once starts where that one
   // ended, so that late wake-ups neither break the sound nor add up over a
   // run of tones.
-  const Nanoseconds now = clock_.Now();
   const Nanoseconds start = tone_end_ && now - *tone_end_ <= kToneFollowsAtOnce ? *tone_end_ : now;
   speaker_.Play(frequency_hz, start, duration);
   tone_end_ = start + duration;
+}
+
+void Console::WaitUntil(Nanoseconds time) {
+  while (clock_.Now() < time) {
+    arrived_.clear();
+    io_.WaitForInput(time, arrived_);
+    Queue(arrived_);
+  }
 }
 
 void Console::StopIfBreakPending() {

@@ -24,10 +24,10 @@ namespace eir {
 // One clock tick of the speaker's timing: 1/18.2 s.
 inline constexpr Nanoseconds kClockTick{54'945'055};
 
-// A tone asked for this soon after the previous one ended counts as
-// following it directly: a wake-up of the game that is this late, on a
-// busy machine, does not break the sound. A speaker sounds such a tone
-// whole (speaker.h).
+// A tone asked for this soon after the previous one ended still follows
+// it directly: a game this late to its next tone, on a busy machine, does
+// not break the sound (one asked for before that end joins it, however
+// late the wait wakes up). A speaker sounds such a tone whole (speaker.h).
 inline constexpr Nanoseconds kToneFollowsAtOnce = std::chrono::milliseconds(10);
 
 class Console {
@@ -84,6 +84,8 @@ class Console {
   // them was a key press.
   bool Queue(const std::vector<InputEvent>& events);
   void StopIfBreakPending();
+  // Until `time` on the clock, taking what arrives meanwhile.
+  void WaitUntil(Nanoseconds time);
   // Whatever has arrived by now, without waiting.
   void QueueWhatHasArrived();
 

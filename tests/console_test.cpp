@@ -339,6 +339,21 @@ TEST_F(ConsoleTest, AToneAskedForJustLateStartsWhereTheOneBeforeEnded) {
   EXPECT_EQ(backend.tones()[4].start, milliseconds(3) + kClockTick * 4 + milliseconds(20));
 }
 
+TEST_F(ConsoleTest, ToneAskedForWhileTheOneBeforeSoundsJoinsItHoweverLateTheWaitWakes) {
+  backend.WakeLate(milliseconds(40));  // far past the 10 ms that a late tone may come
+  for (int i = 0; i < 3; ++i) {
+    console.Tone(40, 1);
+  }
+  ASSERT_EQ(backend.tones().size(), 3U);
+  for (std::size_t i = 1; i < 3; ++i) {
+    EXPECT_EQ(backend.tones()[i].start, kClockTick * static_cast<int>(i));
+    // Handed over before it starts, while the one before still sounds.
+    EXPECT_LT(backend.tones()[i].asked_at, backend.tones()[i].start);
+  }
+  // The game goes on when the tone has started, as late as it wakes.
+  EXPECT_EQ(backend.Now(), kClockTick * 2 + milliseconds(40));
+}
+
 TEST_F(ConsoleTest, KeysTypedDuringAToneWaitAreQueuedAndDoNotEndALaterWaitKey) {
   console.Tone(40, 2);
   backend.Press("a", HeadlessBackend::Arrival::kNextToneWait);
@@ -354,7 +369,11 @@ TEST_F(ConsoleTest, BreakDuringAToneWaitStopsThatTone) {
   console.Tone(40, 2);
   backend.PressBreak(HeadlessBackend::Arrival::kNextToneWait);
   EXPECT_EQ(EndingOf([&] { console.Tone(40, 1); }), ProgramEnd::Cause::kBreak);
-  EXPECT_EQ(backend.tones().size(), 1U);
+  // Handed over while the first sounded, and silenced the moment it was
+  // to start, before any speaker (behind the clock) sounds it.
+  ASSERT_EQ(backend.tones().size(), 2U);
+  EXPECT_EQ(backend.silences(), 1);
+  EXPECT_EQ(backend.Now(), backend.tones()[1].start);
 }
 
 TEST_F(ConsoleTest, RandomIsUniformInTheUnitIntervalAndFollowsTheSeed) {

@@ -45,18 +45,25 @@ double Samples(Nanoseconds time) {
   return std::chrono::duration<double>(time).count() * kRate;
 }
 
+// The console's tones one after another, each asked for `asked` after its
+// start: a little after on a late wake-up, or before it, while the one
+// before still sounds.
+Nanoseconds PlayInTurn(Speaker& speaker, TestClock& clock,
+                       const std::vector<std::pair<int, int>>& tones, Nanoseconds start,
+                       Nanoseconds asked) {
+  for (const auto& [frequency, ticks] : tones) {
+    clock.now = start + asked;
+    speaker.Play(frequency, start, kClockTick * ticks);
+    start += kClockTick * ticks;
+  }
+  return start;
+}
+
 class WebSpeakerTest : public ::testing::Test {
  protected:
-  // The console's tones one after another, each asked for `late` after
-  // the one before has ended, as the game does.
   Nanoseconds PlayInTurn(const std::vector<std::pair<int, int>>& tones, Nanoseconds start,
-                         Nanoseconds late) {
-    for (const auto& [frequency, ticks] : tones) {
-      clock.now = start + late;
-      speaker.Play(frequency, start, kClockTick * ticks);
-      start += kClockTick * ticks;
-    }
-    return start;
+                         Nanoseconds asked) {
+    return eir::PlayInTurn(speaker, clock, tones, start, asked);
   }
 
   TestClock clock;
@@ -64,22 +71,28 @@ class WebSpeakerTest : public ::testing::Test {
   WebSpeaker speaker{sound, clock};
 };
 
-TEST_F(WebSpeakerTest, TheRulesToneAfterToneReachThePageAsOneSoundOfTheirLength) {
-  sound.playing = false;
+TEST(WebSpeaker, TheRulesToneAfterToneReachThePageAsOneSoundOfTheirLength) {
   std::vector<std::pair<int, int>> rules = {{50, 2}};
   rules.insert(rules.end(), 16, {40, 1});
-  clock.now = milliseconds(1000);
-  speaker.Play(rules[0].first, clock.now, kClockTick * 2);
-  sound.playing = true;
-  PlayInTurn({rules.begin() + 1, rules.end()}, milliseconds(1000) + kClockTick * 2,
-             milliseconds(8));
+  for (const Nanoseconds asked : {Nanoseconds{milliseconds(8)}, milliseconds(2) - kClockTick}) {
+    SCOPED_TRACE(::testing::Message() << "asked " << asked.count() << " ns after its start");
+    TestClock clock;
+    TestSound sound;
+    WebSpeaker speaker{sound, clock};
+    sound.playing = false;
+    clock.now = milliseconds(1000);
+    speaker.Play(rules[0].first, clock.now, kClockTick * 2);
+    sound.playing = true;
+    PlayInTurn(speaker, clock, {rules.begin() + 1, rules.end()},
+               milliseconds(1000) + kClockTick * 2, asked);
 
-  const auto sounds = FindSounds(sound.samples, kRate, SquareWaveSynth::kAmplitude);
-  ASSERT_EQ(sounds.size(), 1U);
-  EXPECT_NEAR(static_cast<double>(sounds[0].start), Samples(kWebSoundDelay) + 24, 1);
-  // The page fades the last sample out; up to it, the sound is its ticks.
-  EXPECT_NEAR(static_cast<double>(sounds[0].end - sounds[0].start), Samples(kClockTick * 18) - 24,
-              2);
+    const auto sounds = FindSounds(sound.samples, kRate, SquareWaveSynth::kAmplitude);
+    ASSERT_EQ(sounds.size(), 1U);
+    EXPECT_NEAR(static_cast<double>(sounds[0].start), Samples(kWebSoundDelay) + 24, 1);
+    // The page fades the last sample out; up to it, the sound is its ticks.
+    EXPECT_NEAR(static_cast<double>(sounds[0].end - sounds[0].start), Samples(kClockTick * 18) - 24,
+                2);
+  }
 }
 
 TEST_F(WebSpeakerTest, AToneAfterThePageHasPlayedAllItHadComesTheDelayAfterItIsAskedFor) {

@@ -70,7 +70,7 @@ void HeadlessBackend::WaitForInput(std::optional<Nanoseconds> deadline,
   if (wait == Wait::kForKey) {
     throw ScriptExhausted{};  // nothing will ever come
   }
-  now_ = *deadline;
+  now_ = *deadline + wake_late_;
 }
 
 }  // namespace eir

@@ -56,6 +56,9 @@ class HeadlessBackend {
   void SetTimeOfDay(double seconds_since_midnight) {
     time_of_day_at_start_ = seconds_since_midnight;
   }
+  // Every wait that ends at a deadline wakes this much after it, as on a
+  // busy machine.
+  void WakeLate(Nanoseconds late) { wake_late_ = late; }
 
   Nanoseconds Now() const { return now_; }
   std::size_t pending_presses() const { return script_.size(); }
@@ -124,6 +127,7 @@ class HeadlessBackend {
   std::deque<Scripted> script_;
   std::function<void()> player_;
   Nanoseconds now_{0};
+  Nanoseconds wake_late_{0};
   double time_of_day_at_start_ = 12 * 3600.0;
   ScriptedIo io_{*this};
   FakeClock clock_{*this};
