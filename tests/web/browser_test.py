@@ -144,20 +144,30 @@ class PageCase(unittest.TestCase):
         rate = self.browser.evaluate("EirSound.graph().context.sampleRate")
         return sound.sounds(self.browser.evaluate("eirTapped()"), rate)
 
-    def wait_for_sounds(self, count, seconds=60):
-        """The sounds heard, once there are `count` (or the time is up). The
-        tap hands a sound over once it has ended. Only cheap questions
-        meanwhile: a page kept busy reading its canvas would hand its tones
-        over late."""
+    def sounds_as_they_come(self, seconds):
+        """The sounds heard, again each time the tap has handed over another
+        (it does once a sound has ended), until the time is up. Only the
+        cheap question meanwhile: reading the sounds takes the page's thread
+        tens of milliseconds, which would hand a tone still to come over
+        late."""
         deadline = time.monotonic() + seconds
+        runs = None
         while True:
-            if self.browser.evaluate("eirRuns.length") > 0:
-                heard = self.sounds()
-                if len(heard) >= count or time.monotonic() > deadline:
-                    return heard
-            elif time.monotonic() > deadline:
-                return []
+            count = self.browser.evaluate("eirRuns.length")
+            if count != runs:
+                runs = count
+                yield self.sounds() if count else []
+            if time.monotonic() > deadline:
+                return
             time.sleep(0.1)
+
+    def wait_for_sounds(self, count, seconds=60):
+        """The sounds heard, once there are `count` (or the time is up)."""
+        heard = []
+        for heard in self.sounds_as_they_come(seconds):
+            if len(heard) >= count:
+                break
+        return heard
 
     def assert_tone(self, heard, hz, ticks):
         self.assertEqual(len(heard["tones"]), 1, heard)
@@ -172,26 +182,28 @@ class PageCase(unittest.TestCase):
     def wait_for_sound_ms(self, after, ms, seconds=60):
         """The sounds after the first `after`, once they add up to `ms` (or
         the time is up)."""
-        deadline = time.monotonic() + seconds
-        while True:
-            heard = self.sounds()[after:]
-            if sum(h["ms"] for h in heard) >= ms - 2 or time.monotonic() > deadline:
-                return heard
-            time.sleep(0.1)
+        heard = []
+        for heard in self.sounds_as_they_come(seconds):
+            heard = heard[after:]
+            if sum(h["ms"] for h in heard) >= ms - 2:
+                break
+        return heard
 
     def wait_for_sounds_to_rest(self, after, seconds=60):
-        """The sounds after the first `after`, once they have stayed the same
-        over two askings a while apart: a sound still to be handed over, or
-        one cut when the page hid that was followed by none yet, is not taken
+        """The sounds after the first `after`, once no more have come over
+        two askings a while apart: a sound still to be handed over, or one
+        cut when the page hid that was followed by none yet, is not taken
         for the last."""
         deadline = time.monotonic() + seconds
-        heard = self.sounds()[after:]
+        runs, heard = None, []
         while time.monotonic() < deadline:
+            count = self.browser.evaluate("eirRuns.length")
+            if count == runs and heard:
+                return heard
+            if count != runs:
+                runs = count
+                heard = self.sounds()[after:]
             time.sleep(0.3)
-            again = self.sounds()[after:]
-            if again and again == heard:
-                return again
-            heard = again
         return heard
 
     def wait_for_sound_to_rest_after_a_slow_start(self, after):
