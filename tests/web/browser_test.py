@@ -235,9 +235,11 @@ class PageCase(unittest.TestCase):
     def assert_rules_sound(self, run, late_ms):
         """50 Hz for 2 ticks, then 40 Hz for a tick for each of the 16 lines,
         every tone whole: one sound, on a machine that gives the page its
-        time. One too busy to hand a tone over within the sound's delay
-        breaks it between two tones, never inside one (whether it does is
-        the benchmark's to say, with every core busy)."""
+        time. One too busy to bring the game to its next tone within a tick
+        of the last (it is handed over while the one before sounds), or to
+        hand it to the worklet before the one before has played, breaks it
+        between two tones, never inside one (how often is the benchmark's
+        to say, with every core busy)."""
         self.assertTrue(run, "no sound of the rules")
         # A millisecond for each piece: each one's edges are read to a sample
         # or so.
@@ -252,9 +254,16 @@ class PageCase(unittest.TestCase):
         # Where the tone changes shows to within a half period of 40 Hz.
         self.assertAlmostEqual(first[1], 2 * TICK_MS, delta=12.5, msg=run)
         if len(run) > 1:
+            rate = self.browser.evaluate("EirSound.graph().context.sampleRate")
+            ran_out = self.browser.evaluate("eirRanOut")
+            # A piece's last loud sample is where the samples ran out, and
+            # half the worklet's fade.
+            dry = sum(any(abs(p["frame"] + p["ms"] * rate / 1000 - frame) <= 2 * rate / 1000
+                          for frame in ran_out) for p in run[:-1])
             print("\nthe machine was too busy for the rules to come as one sound (%d pieces;"
-                  " the page's timers ran up to %.0f ms late)" % (len(run), late_ms),
-                  file=sys.stderr)
+                  " %d breaks where the page had played all it held, %d where the game came"
+                  " to its next tone late; the page's timers ran up to %.0f ms late)" % (
+                      len(run), dry, len(run) - 1 - dry, late_ms), file=sys.stderr)
 
     # --- wake-ups ----------------------------------------------------------
     def wake_ups_over(self, seconds):

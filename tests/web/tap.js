@@ -48,6 +48,12 @@
         (data.frame / context.sampleRate - stamp.contextTime) * 1000;
     window.eirRuns.push(data);
   };
+  // The frames at which the page's worklet ran out of samples: where a
+  // page too late with its next tone lets a sound break.
+  window.eirRanOut = [];
+  node.port.addEventListener('message', ({ data }) => {
+    if (data.ranOut) window.eirRanOut.push(data.end);
+  });
   // The blocks recorded from run `first` on, for the test: {frame, heardAt, samples}.
   window.eirTapped = (first = 0) => window.eirRuns.slice(first).map((run) => {
     const samples = [];

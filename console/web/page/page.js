@@ -40,8 +40,8 @@ var EirSound = (function () {
         };
       }
       // What it holds, and the frame it runs out at if nothing more comes.
-      tell(frame) {
-        this.port.postMessage({ seen: this.seen, held: this.held, end: frame + this.held });
+      tell(frame, ranOut = false) {
+        this.port.postMessage({ seen: this.seen, held: this.held, end: frame + this.held, ranOut });
       }
       // Passes over up to this many samples at the head, while they are
       // silent: the silence before the first tone that the context's start
@@ -103,7 +103,7 @@ var EirSound = (function () {
           out[i] = this.level;
         }
         this.next = currentFrame + out.length;
-        if (had > 0 && this.held === 0) this.tell(ranOutAt);
+        if (had > 0 && this.held === 0) this.tell(ranOutAt, true);
         return true;
       }
     }
