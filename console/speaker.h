@@ -10,15 +10,15 @@ namespace eir {
 inline constexpr Nanoseconds kPlayOutLimit = std::chrono::milliseconds(200);
 
 // The console alone decides when each tone sounds; a speaker only renders
-// what it is handed. Every tone comes with its start on the console's clock
-// (the speaker is built on the same clock), in the order they sound, none
-// starting before the one before it ended; a tone that follows the one
-// before at once starts exactly where that one ended, even when it is
-// handed over a little after that moment (a late wake-up of the console).
-// A speaker sounds every tone at one fixed delay behind that clock, so that
-// a tone lasts exactly its duration and back-to-back tones join without a
-// gap. Calls come from the console's thread, in any number, and return at
-// once; a speaker with no working device ignores them.
+// what it is handed. Tones come in the order they sound, each with its
+// start on the console's clock (the speaker's too), none starting before
+// the one before it ended; one that follows at once starts exactly where
+// that one ended. A tone may be handed over before its start (while the
+// one before still sounds) or a little after it (a late wake-up). A
+// speaker sounds every tone at one fixed delay behind that clock, so that
+// each lasts exactly its duration and back-to-back tones join without a
+// gap. Calls come from the console's thread and return at once; a speaker
+// with no working device ignores them.
 class Speaker {
  public:
   virtual ~Speaker() = default;
