@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -631,15 +632,43 @@ class GameForNobody {
                      std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
                      std::filesystem::perms::others_exec);
     std::filesystem::copy_file(GameBinary(), path());
+    CopyLeakSuppressions();
   }
   ~GameForNobody() { std::filesystem::remove_all(folder_); }
   GameForNobody(const GameForNobody&) = delete;
   GameForNobody& operator=(const GameForNobody&) = delete;
 
   std::string path() const { return folder_ + "/eight-in-a-row"; }
+  // For the front of the game's command: the sanitizers' options with the
+  // suppressions copied here, or nothing when the build has none.
+  std::string environment() const { return environment_; }
 
  private:
+  // A sanitized game reads the leak suppressions that LSAN_OPTIONS names,
+  // and nobody cannot read them where a clone under /root keeps them: the
+  // leaks it then reports would end the game with status 1.
+  void CopyLeakSuppressions() {
+    const char* options = std::getenv("LSAN_OPTIONS");
+    const std::string_view key = "suppressions='";
+    const std::string_view all = options != nullptr ? options : "";
+    const std::size_t begin = all.find(key);
+    if (begin == std::string_view::npos) {
+      return;
+    }
+    const std::size_t path_begin = begin + key.size();
+    const std::size_t path_end = all.find('\'', path_begin);
+    if (path_end == std::string_view::npos) {
+      return;
+    }
+    const std::string copy = folder_ + "/lsan.supp";
+    std::filesystem::copy_file(std::string(all.substr(path_begin, path_end - path_begin)), copy);
+    const std::string copied =
+        std::string(all.substr(0, path_begin)) + copy + std::string(all.substr(path_end));
+    environment_ = "LSAN_OPTIONS=" + ShellQuoted(copied) + " ";
+  }
+
   std::string folder_;
+  std::string environment_;
 };
 
 class AsAnotherUser : public ::testing::TestWithParam<bool> {};
@@ -656,8 +685,8 @@ TEST_P(AsAnotherUser, TheTerminalIsGivenBackWhole) {
   ASSERT_NE(nobody, nullptr);
   const GameForNobody game;
   TmuxSession session(80, 25, TmuxSession::Launch::kDirect,
-                      "setpriv --reuid=nobody --regid=" + std::to_string(nobody->pw_gid) +
-                          " --clear-groups --inh-caps=-all ",
+                      game.environment() + "setpriv --reuid=nobody --regid=" +
+                          std::to_string(nobody->pw_gid) + " --clear-groups --inh-caps=-all ",
                       game.path());
   ASSERT_TRUE(session.WaitFor(ShowsText("В Ы Х О Д"))) << session.Stderr();
   // Full screen: the alternate screen, the cursor hidden, the keypad in
