@@ -1,6 +1,7 @@
 #pragma once
-// The font file built into the window game, so that it needs no files at
-// run time. Generated at build time from console/picture/font/866_8x16.psf.
+// The font file built into the window game and the page, so that neither
+// needs files at run time. Generated at build time from
+// console/picture/font/866_8x16.psf.
 
 #include <cstdint>
 #include <span>
