@@ -173,7 +173,9 @@ TEST(Pty, ASigtermSentMidPictureRestoresAfterTheWholePicture) {
   // character: where a handler that did not wait would write.
   ASSERT_TRUE(StallTheTerminal(game, 90));
   kill(game.pid(), SIGTERM);
-  game.ReadUntilQuiet(0.2, 5);
+  // Read until the game has gone: a reader that stopped at a lull would
+  // stall the picture again, and the signal would come in mid-sequence.
+  game.ReadToTheEnd();
   const std::optional<int> status = game.WaitForExit(5);
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
