@@ -1,7 +1,7 @@
 #pragma once
 // What the text-mode keyboard gives for keys that a window and a browser
 // report by their place and by the characters they type, beyond the scan
-// code tables of console/keys.h: Ctrl with a letter, and typed characters.
+// code tables of scan_codes.h: Ctrl with a letter, and typed characters.
 // Shared by every front end that is handed such keys, so that each maps
 // them alike. Pure.
 
