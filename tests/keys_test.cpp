@@ -1,5 +1,5 @@
 // The text-mode keyboard's codes for keys held with Shift, Ctrl or Alt,
-// which both front ends take from one table.
+// which every front end takes from one table.
 #include <gtest/gtest.h>
 
 #include "console/keyboard/keyboard.h"
