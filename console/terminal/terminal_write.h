@@ -8,8 +8,9 @@
 namespace eir {
 
 // Writes all of `bytes` to the terminal, waiting for it to take them,
-// with the signals that end the game held meanwhile; gives up on a
-// terminal that has gone (the event loop finds out).
+// with the signals that end the game held meanwhile, unless it has taken
+// nothing for half a second; gives up on a terminal that has gone (the
+// event loop finds out).
 void WriteToTerminal(std::string_view bytes);
 
 // Writes `bytes` to a terminal that may have stopped reading: without
