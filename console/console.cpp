@@ -187,23 +187,19 @@ void Console::Tone(int frequency_hz, int duration_ticks, Where where) {
   StopIfBreakPending();
   Present();
   const Nanoseconds duration = kClockTick * duration_ticks;
-  const Nanoseconds now = clock_.Now();
-  if (tone_end_ && now < *tone_end_) {
-    // Handed over while the tone before still sounds, so that it joins
-    // that one however late the game wakes up from the wait.
-    const Nanoseconds start = *tone_end_;
-    speaker_.Play(frequency_hz, start, duration);
-    tone_end_ = start + duration;
-    WaitUntil(start);
-    StopIfBreakPending();
-    return;
-  }
   // A tone that follows the one before at once starts where that one
   // ended, so that late wake-ups neither break the sound nor add up over a
-  // run of tones.
+  // run of tones. One asked for while the one before still sounds is
+  // handed over at once, so that it joins that one however late the game
+  // wakes up from the wait for its start.
+  const Nanoseconds now = clock_.Now();
   const Nanoseconds start = tone_end_ && now - *tone_end_ <= kToneFollowsAtOnce ? *tone_end_ : now;
   speaker_.Play(frequency_hz, start, duration);
   tone_end_ = start + duration;
+  if (start > now) {
+    WaitUntil(start);
+    StopIfBreakPending();
+  }
 }
 
 void Console::WaitUntil(Nanoseconds time) {
