@@ -1,6 +1,6 @@
 #pragma once
-// SDL2 as the speaker reaches it: its shared library, loaded when the
-// speaker first opens its device, so that a game that is only looked at
+// SDL2 as the speaker reaches it: its shared library, loaded at the
+// game's first key or sound, so that a game that is only looked at
 // never maps SDL and the many libraries behind it (X11, Wayland,
 // PulseAudio, codecs). The window game links SDL for its window; loading
 // then finds that same library, already in the process.

@@ -7,7 +7,7 @@
 // without a break for as long as it runs. So the first block after the
 // device starts fixes where the console's clock stands on its samples, and
 // every later sample follows from that at the sample rate. Not thread-safe:
-// the output that owns it guards it with its lock.
+// one thread at a time owns it.
 
 #include <cstdint>
 #include <deque>
