@@ -75,6 +75,10 @@ struct Scenario {
   std::string said;  // empty: nothing
 };
 
+// A sound that still plays when the test acts on it, however late a busy
+// machine lets the test act: one that had ended would have the device close.
+constexpr int kLongerThanATestWaits = 400;  // 22 s
+
 void Ticks(DeviceSpeaker& speaker, SystemClock& clock, int ticks = 1) {
   speaker.Play(100, clock.Now(), kClockTick * ticks);
 }
@@ -103,7 +107,7 @@ const Scenario kScenarios[] = {
      Answer::kWorks,
      Answer::kWorks,
      [](DeviceSpeaker& speaker, SystemClock& clock, FakeAudio&, const PhaseLog& log) {
-       Ticks(speaker, clock, 10);
+       Ticks(speaker, clock, kLongerThanATestWaits);
        ASSERT_TRUE(log.WaitForMoves(4));
        // As the end of the program cuts what it asked for.
        speaker.StopAt(clock.Now());
@@ -184,7 +188,7 @@ const Scenario kScenarios[] = {
      Answer::kWorks,
      Answer::kWorks,
      [](DeviceSpeaker& speaker, SystemClock& clock, FakeAudio& audio, const PhaseLog& log) {
-       Ticks(speaker, clock, 4);
+       Ticks(speaker, clock, kLongerThanATestWaits);
        ASSERT_TRUE(log.WaitForMoves(4));
        audio.Stall();
      },
