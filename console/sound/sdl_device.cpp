@@ -1,6 +1,8 @@
 #include "console/sound/sdl_device.h"
 
 #include <cstdlib>
+#include <span>
+#include <string>
 
 #include "console/sdl/process_hints.h"
 

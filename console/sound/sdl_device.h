@@ -10,9 +10,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
-#include <span>
-#include <string>
 
 #include "console/sound/audio_device.h"
 #include "console/sound/device_timing.h"
