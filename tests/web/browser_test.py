@@ -592,12 +592,15 @@ class GamePage(ServedPage):
                          ["ИГРА", "ИНФОРМАЦИЯ", "ВЫХОД"])
         self.assertEqual(self.selected_names(nodes, "option"), ["ИГРА"])
         self.assertEqual(len(self.of_role(nodes, "listbox")), 1)
-        # While the marker blinks, nothing of it changes.
+        # While the marker blinks (some turns, each put on the canvas),
+        # nothing of it changes.
         self.browser.evaluate("""window.eirMutations = 0;
             new MutationObserver((m) => { eirMutations += m.length; }).observe(
                 document.getElementById('screen-box'),
                 { subtree: true, childList: true, attributes: true, characterData: true })""")
-        time.sleep(1)
+        puts = self.browser.evaluate("eirCounts.puts")
+        self.assertTrue(self.browser.wait_until("eirCounts.puts >= %d" % (puts + 4), 60),
+                        "the marker did not blink")
         self.assertEqual(self.browser.evaluate("eirMutations"), 0)
 
         self.browser.key("Down")
