@@ -797,6 +797,10 @@ class PhonePage(ServedPage):
         self.assertTrue(self.wait_for_marked_item(2))
         self.tap_cell(15, 20)
         self.assert_screen("info_screen", rows=range(1, 25))
+        # The last line shows while the game still waits for the tone
+        # before its own, when a tap, which queues no key, is lost: the
+        # move's tick and the rules' 18 heard, the game waits for the key.
+        self.wait_for_sound_ms(len(heard), 19 * TICK_MS)
         # A tap anywhere leaves the rules, and leaves no key for the menu.
         self.tap_cell(3, 3)
         self.assertTrue(self.wait_for_marked_item(2))
