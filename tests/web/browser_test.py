@@ -582,6 +582,10 @@ class GamePage(ServedPage):
         self.assertEqual(len(regions), 1)
         return self.said(nodes, regions[0])
 
+    def rules(self, nodes):
+        return "".join(self.said(nodes, node) for node in self.of_role(nodes, "document")
+                       if self.name(node) == "ИНФОРМАЦИЯ (information)")
+
     def selected_names(self, nodes, role):
         return [self.name(node) for node in self.of_role(nodes, role) if self.selected(node)]
 
@@ -607,6 +611,14 @@ class GamePage(ServedPage):
         nodes = self.wait_for_tree(
             lambda n: self.selected_names(n, "option") == ["ИНФОРМАЦИЯ"])
         self.assertEqual(self.selected_names(nodes, "option"), ["ИНФОРМАЦИЯ"])
+        # The rules as their paragraphs, each in Russian, then in English.
+        self.browser.key("Enter")
+        nodes = self.wait_for_tree(lambda n: "Made by its developers." in self.rules(n))
+        self.assertIn("ИГРА 'ВОСЕМЬ-В-РЯДУ'The game 'Eight-in-a-row'Правила этой игры ничем",
+                      self.rules(nodes))
+        # Up leaves them once they wait for a key (the move's tick and their
+        # own 18 heard), and the menu reads it.
+        self.wait_for_sound_ms(0, 19 * TICK_MS)
         self.browser.key("Up")
         self.browser.key("Enter")
         nodes = self.wait_for_tree(lambda n: len(self.of_role(n, "gridcell")) == 64)
