@@ -12,7 +12,7 @@ void StopWithMessage(Console& console, const std::string& message) {
   console.Silence();
   console.Write(message);
   console.WriteLine();
-  console.Write("Hit any key to return to system");
+  console.Write(kAskForAKey);
   console.DiscardTypeAhead();
   console.WaitKey();
 }
@@ -20,7 +20,7 @@ void StopWithMessage(Console& console, const std::string& message) {
 std::string Describe(const ProgramEnd& fault) {
   const std::string_view path = fault.where().file;
   const std::string_view file = path.substr(path.find_last_of('/') + 1);
-  return "Runtime error: " + fault.message() + " at " + std::string(file) + ":" +
+  return std::string(kFaultMessageStart) + fault.message() + " at " + std::string(file) + ":" +
          std::to_string(fault.where().line);
 }
 
@@ -33,7 +33,7 @@ int RunProgram(Console& console, const std::function<void()>& main_procedure) {
   } catch (const ProgramEnd& end) {
     switch (end.cause()) {
       case ProgramEnd::Cause::kBreak:
-        StopWithMessage(console, "*Break*");
+        StopWithMessage(console, std::string(kBreakMessage));
         return kExitBreak;
       case ProgramEnd::Cause::kFault:
         StopWithMessage(console, Describe(end));
@@ -47,7 +47,7 @@ int RunProgram(Console& console, const std::function<void()>& main_procedure) {
     throw;
   } catch (const std::exception& error) {
     StopWithMessage(console,
-                    std::string("Runtime error: ") + error.what() + " at an unknown place");
+                    std::string(kFaultMessageStart) + error.what() + " at an unknown place");
     return kExitFault;
   }
 }

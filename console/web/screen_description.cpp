@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "console/run_program.h"
+
 namespace eir {
 namespace {
 
@@ -203,7 +205,7 @@ std::string StatusLine(const ScreenMeaning& meaning, const std::string& moves) {
   };
   if (meaning.kind == ScreenKind::kBreak) {
     for (const std::string& said : meaning.stop_lines) {
-      say(said == "*Break*" ? "*Break* (after Ctrl+C)." : said + ".");
+      say(said == kBreakMessage ? said + " (after Ctrl+C)." : said + ".");
     }
   }
   if (meaning.kind != ScreenKind::kGame) {

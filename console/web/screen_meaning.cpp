@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "console/run_program.h"
 #include "text/cp866.h"
 #include "text/utf8.h"
 
@@ -126,24 +127,21 @@ void ReadGame(const Screen& screen, ScreenMeaning& meaning) {
 // What the Break, or a fault, said before its wait for a key; it writes
 // where the cursor stood, over whatever the screen showed there.
 std::optional<std::vector<std::string>> StopLines(const Screen& screen) {
-  constexpr std::string_view kAsk = "Hit any key to return to system";
-  constexpr std::string_view kBreak = "*Break*";
-  constexpr std::string_view kFault = "Runtime error: ";
   std::vector<std::string> said;
   bool asks = false;
   for (int row = 1; row <= kScreenRows; ++row) {
     const std::string text = TextAt(screen, row, 1, kScreenColumns);
-    if (const std::size_t at = text.find(kFault); at != std::string::npos) {
+    if (const std::size_t at = text.find(kFaultMessageStart); at != std::string::npos) {
       said.push_back(text.substr(at));
-    } else if (text.find(kBreak) != std::string::npos) {
-      said.emplace_back(kBreak);
+    } else if (text.find(kBreakMessage) != std::string::npos) {
+      said.emplace_back(kBreakMessage);
     }
-    asks = asks || text.find(kAsk) != std::string::npos;
+    asks = asks || text.find(kAskForAKey) != std::string::npos;
   }
   if (!asks) {
     return std::nullopt;
   }
-  said.emplace_back(kAsk);
+  said.emplace_back(kAskForAKey);
   return said;
 }
 
