@@ -1,9 +1,11 @@
 """The game's page (the web preset's index.html, .js and .wasm, and the
-same page in one file opened from the disk) in headless Chromium: the title, the rules fully unrolled, a game to its result and
-the exit item, each compared dot by dot with the hand-written golden
-screens as the native renderer draws them; a key typed during the rules
-kept; the sound as a tap on the page's graph records it; the wake-ups of
-an idle page; the Break.
+same page in one file opened from the disk) in headless Chromium: the
+title, the rules fully unrolled, a game to its result and the exit item,
+each compared dot by dot with the hand-written golden screens as the
+native renderer draws them; a key typed during the rules kept; the sound
+as a tap on the page's graph records it; the wake-ups of an idle page;
+the Break; what a screen reader reads; a phone's keys on the screen and
+taps; the served page kept for playing offline.
 
     browser_test.py PAGE_FOLDER GOLDEN_DOTS_TOOL FONT.psf
 
