@@ -219,6 +219,26 @@ TEST(DeviceSpeaker, MovesThroughItsPhasesAsTheDeviceAnswers) {
   }
 }
 
+// The end does not wait for the device to answer at all: were it to wait
+// for the no-answer limit, this one would hang for an hour.
+TEST(DeviceSpeaker, TheEndSaysADeviceThatHasNotOpenedDidNotAnswerWithoutWaitingForIt) {
+  for (const Answer start : {Answer::kNever, Answer::kWorks}) {
+    SCOPED_TRACE(start == Answer::kNever ? "the library" : "the device");
+    PhaseLog log;
+    FakeAudio audio(start, Answer::kNever);
+    SystemClock clock;
+    ProblemOrNone said;
+    {
+      DeviceSpeaker speaker(clock, audio.Starter(), log.Observer(), std::chrono::hours(1));
+      Ticks(speaker, clock);
+      // Starting, or opening after the library has started.
+      ASSERT_TRUE(log.WaitForMoves(start == Answer::kNever ? 1 : 3));
+      said = speaker.WhyNotHeard();
+    }
+    EXPECT_EQ(said ? said->line : "", "no sound: the sound device did not answer");
+  }
+}
+
 TEST(DeviceSpeaker, RendersEveryToneWholeOnTheDevicesOwnThread) {
   FakeAudio audio;
   SystemClock clock;

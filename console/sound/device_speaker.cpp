@@ -9,8 +9,10 @@ namespace eir {
 
 DeviceSpeaker::DeviceSpeaker(Clock& clock) : DeviceSpeaker(clock, PrepareSdlAudio()) {}
 
-DeviceSpeaker::DeviceSpeaker(Clock& clock, StartAudio start_audio, PhaseObserver observer)
-    : state_(std::make_shared<SpeakerState>(clock, std::move(start_audio), std::move(observer))) {
+DeviceSpeaker::DeviceSpeaker(Clock& clock, StartAudio start_audio, PhaseObserver observer,
+                             Nanoseconds no_answer_limit)
+    : state_(std::make_shared<SpeakerState>(clock, std::move(start_audio), std::move(observer),
+                                            no_answer_limit)) {
   try {
     thread_ = std::thread([state = state_] { state->Run(); });
   } catch (const std::system_error& error) {

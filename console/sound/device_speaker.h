@@ -36,7 +36,8 @@ class DeviceSpeaker final : public Speaker {
   explicit DeviceSpeaker(Clock& clock);
   // On the audio that `start_audio` gives instead of SDL's; `observer`
   // is told of every phase the speaker's thread moves to.
-  DeviceSpeaker(Clock& clock, StartAudio start_audio, PhaseObserver observer = {});
+  DeviceSpeaker(Clock& clock, StartAudio start_audio, PhaseObserver observer = {},
+                Nanoseconds no_answer_limit = kNoAnswerLimit);
   // Lets what was asked for be heard (within `kPlayOutLimit`), then closes
   // the device (for at most `kCloseLimit` more).
   ~DeviceSpeaker() override;

@@ -30,8 +30,12 @@ bool SpeakerState::Outside(Lock& lock, Call call) {
   return !thread_left_behind_;
 }
 
-SpeakerState::SpeakerState(Clock& clock, StartAudio start_audio, PhaseObserver observer)
-    : clock_(clock), start_audio_(std::move(start_audio)), observer_(std::move(observer)) {}
+SpeakerState::SpeakerState(Clock& clock, StartAudio start_audio, PhaseObserver observer,
+                           Nanoseconds no_answer_limit)
+    : clock_(clock),
+      start_audio_(std::move(start_audio)),
+      observer_(std::move(observer)),
+      no_answer_limit_(no_answer_limit) {}
 
 // The console's thread.
 
@@ -297,11 +301,11 @@ SpeakerPhase SpeakerState::WatchDevice(Lock& lock) {
       if (now >= wake) {
         return SpeakerPhase::kClosing;
       }
-    } else if (now - last_block >= kNoAnswerLimit) {
+    } else if (now - last_block >= no_answer_limit_) {
       GoSilent(kStoppedAnswering);
       return SpeakerPhase::kLost;
     } else {
-      wake = last_block + kNoAnswerLimit;
+      wake = last_block + no_answer_limit_;
     }
     if (!WaitForWakeUp(lock, wake)) {
       return SpeakerPhase::kEnded;
@@ -453,7 +457,7 @@ void SpeakerState::GoSilent(std::string_view why, std::string_view detail) {
 }
 
 void SpeakerState::GiveUpWhenNoAnswer(Nanoseconds now) {
-  if (waiting_since_ && now - *waiting_since_ >= kNoAnswerLimit) {
+  if (waiting_since_ && now - *waiting_since_ >= no_answer_limit_) {
     GoSilent(heard_before_ ? kStoppedAnswering : kNoAnswer);
   }
 }

@@ -45,7 +45,10 @@ using PhaseObserver = std::function<void(SpeakerPhase)>;
 
 class SpeakerState {
  public:
-  SpeakerState(Clock& clock, StartAudio start_audio, PhaseObserver observer = {});
+  // A device that does not open, or stops taking samples, for
+  // `no_answer_limit` counts as none.
+  SpeakerState(Clock& clock, StartAudio start_audio, PhaseObserver observer,
+               Nanoseconds no_answer_limit);
 
   // The console's thread; each returns at once.
   void Play(int frequency_hz, Nanoseconds start, Nanoseconds duration);
@@ -107,6 +110,7 @@ class SpeakerState {
   Clock& clock_;
   const StartAudio start_audio_;
   const PhaseObserver observer_;
+  const Nanoseconds no_answer_limit_;
   std::unique_ptr<AudioSystem> audio_;   // the speaker's thread's
   std::unique_ptr<AudioDevice> device_;  // the speaker's thread's
 
